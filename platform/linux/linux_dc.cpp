@@ -1,0 +1,91 @@
+// Device contexts: the screen's and a window's (GetDC), memory contexts and
+// the state every context carries (selected bitmap and palette, stretch mode).
+#include "linux_gdi_state.h"
+
+using namespace lumo;
+
+namespace {
+
+HDC AddDc(DcKind kind, HWND window) {
+    auto dc = std::make_unique<DeviceContext>();
+    dc->kind = kind;
+    dc->window = window;
+    dc->palette = DefaultPalette();
+    return Gdi().dcs.Add<HDC>(std::move(dc));
+}
+
+}  // namespace
+
+// As on Windows, GetDC(NULL) gives a context of the whole screen; it works
+// for the memory operations even when no display is open.
+HDC GetDC(HWND window) { return AddDc(window ? DcKind::Window : DcKind::Screen, window); }
+
+int ReleaseDC(HWND, HDC handle) {
+    DeviceContext* dc = FindDc(handle);
+    if (!dc || (dc->kind != DcKind::Screen && dc->kind != DcKind::Window)) return 0;
+    Gdi().dcs.Remove(handle);
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC) {
+    HDC handle = AddDc(DcKind::Memory, nullptr);
+    // As on Windows, a new memory context holds a 1x1 monochrome bitmap.
+    std::unique_ptr<BitmapObject> stock = MakeBitmap(1, 1, 1);
+    if (stock) {
+        stock->selectedInto = handle;
+        FindDc(handle)->defaultBitmap = Gdi().bitmaps.Add<HBITMAP>(std::move(stock));
+        FindDc(handle)->bitmap = FindDc(handle)->defaultBitmap;
+    }
+    return handle;
+}
+
+BOOL DeleteDC(HDC handle) {
+    DeviceContext* dc = FindDc(handle);
+    if (!dc || dc->kind == DcKind::Screen || dc->kind == DcKind::Window || dc->kind == DcKind::Paint) return FALSE;
+    if (BitmapObject* selected = FindBitmap(dc->bitmap)) selected->selectedInto = nullptr;
+    if (dc->defaultBitmap) {
+        if (BitmapObject* stock = FindBitmap(dc->defaultBitmap)) stock->selectedInto = nullptr;
+        DeleteObject(dc->defaultBitmap);
+    }
+    Gdi().dcs.Remove(handle);
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
+    DeviceContext* dc = FindDc(handle);
+    if (!dc) return nullptr;
+    if (BitmapObject* bitmap = FindBitmap(object)) {
+        // As on Windows, only memory contexts take bitmaps, and a bitmap lives in one context at a time.
+        if (dc->kind != DcKind::Memory) return nullptr;
+        if (bitmap->selectedInto && bitmap->selectedInto != handle) return nullptr;
+        HBITMAP previous = dc->bitmap;
+        if (BitmapObject* old = FindBitmap(previous)) old->selectedInto = nullptr;
+        bitmap->selectedInto = handle;
+        dc->bitmap = static_cast<HBITMAP>(object);
+        return previous;
+    }
+    if (FindPalette(object)) return SelectPalette(handle, static_cast<HPALETTE>(object), FALSE);
+    return nullptr;
+}
+
+HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL forceBackground) {
+    DeviceContext* dc = FindDc(handle);
+    if (!dc || !FindPalette(palette)) return nullptr;
+    HPALETTE previous = dc->palette;
+    dc->palette = palette;
+    dc->paletteBackground = forceBackground;
+    return previous;
+}
+
+int SetStretchBltMode(HDC handle, int mode) {
+    DeviceContext* dc = FindDc(handle);
+    if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+    int previous = dc->stretchMode;
+    dc->stretchMode = mode;
+    return previous;
+}
+
+int GetStretchBltMode(HDC handle) {
+    DeviceContext* dc = FindDc(handle);
+    return dc ? dc->stretchMode : 0;
+}
