@@ -1,0 +1,37 @@
+// The program's one connection to the X server, opened on first use, and the
+// trap that turns X errors of a call into a failure return.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace lumo {
+
+struct X11Connection {
+    ::Display* display = nullptr;  // null when no display could be opened
+    int screen = 0;
+    ::Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The connection, opened from $DISPLAY on first call; display stays null
+// when there is no server, and the memory operations keep working.
+X11Connection& X11();
+
+// Catches the X errors raised between construction and Failed(); each
+// Failed() call syncs first so errors of the calls just made are seen.
+class XErrorTrap {
+public:
+    XErrorTrap();
+    ~XErrorTrap();
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+    bool Failed();
+
+private:
+    int (*previous_)(::Display*, XErrorEvent*);
+};
+
+}  // namespace lumo
