@@ -15,7 +15,8 @@ build_and_test() {
 }
 
 build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON
+# Optimised, so the long soak test stays quick under the sanitizers.
+build_and_test build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON
 
 for suite in tools/test.d/*.sh; do
   [ -e "$suite" ] || continue
