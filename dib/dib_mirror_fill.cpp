@@ -1,0 +1,43 @@
+// In-place operations on 8-bit images: left-to-right mirroring and filling
+// a rectangle with one colour index.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "dib/dib.h"
+#include "dib/dib_layout.h"
+
+namespace {
+
+void MirrorRow(BYTE* row, int32_t width) {
+    for (int32_t left = 0, right = width - 1; left < right; ++left, --right) std::swap(row[left], row[right]);
+}
+
+}  // namespace
+
+void DibMirror(DibImage* image) {
+    dib::LockedHeader header(image);
+    dib::PixelLayout layout;
+    if (!dib::ReadPixelLayout(image, header, &layout) || layout.bitCount != 8) return;  // 24-bit images stay as they are
+    for (int32_t y = 0; y < layout.height; ++y) MirrorRow(layout.PictureRow(y), layout.width);
+}
+
+// The corners are inclusive. Corners given in the other order are taken as
+// the same rectangle, and the rectangle is cut to the image, so only pixels
+// of the image that lie between the two corners are filled.
+void DibFillRect(DibImage* image, int32_t left, int32_t top, int32_t right, int32_t bottom, BYTE index) {
+    dib::LockedHeader header(image);
+    dib::PixelLayout layout;
+    if (!dib::ReadPixelLayout(image, header, &layout) || layout.bitCount != 8) return;
+
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    int32_t firstColumn = std::max<int32_t>(left, 0);
+    int32_t lastColumn = std::min<int32_t>(right, layout.width - 1);
+    int32_t firstRow = std::max<int32_t>(top, 0);
+    int32_t lastRow = std::min<int32_t>(bottom, layout.height - 1);
+    if (firstColumn > lastColumn || firstRow > lastRow) return;
+
+    size_t count = size_t(lastColumn - firstColumn) + 1;
+    for (int32_t y = firstRow; y <= lastRow; ++y) memset(layout.PictureRow(y) + firstColumn, index, count);
+}
