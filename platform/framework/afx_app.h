@@ -23,6 +23,11 @@ public:
     // The message loop; returns ExitInstance's result.
     virtual int Run();
     BOOL Enable3dControls();
+
+private:
+    friend int AfxWinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+    CString title_;
+    int quitCode_ = 0;  // wParam of the WM_QUIT that ended the loop
 };
 
 struct AFX_MODULE_STATE {

@@ -57,6 +57,8 @@ protected:                                            \
 #define ON_WM_CLOSE() AFX_CRACK(WM_CLOSE, self->OnClose(); return 0;)
 // void OnDestroy()
 #define ON_WM_DESTROY() AFX_CRACK(WM_DESTROY, self->OnDestroy(); return 0;)
+// void OnNcDestroy()
+#define ON_WM_NCDESTROY() AFX_CRACK(WM_NCDESTROY, self->OnNcDestroy(); return 0;)
 // void OnSysCommand(UINT nID, LPARAM lParam)
 #define ON_WM_SYSCOMMAND() AFX_CRACK(WM_SYSCOMMAND, self->OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;)
 // BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
@@ -84,7 +86,8 @@ protected:                                            \
     AFX_CRACK(msg, self->handler(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;)
 #define ON_WM_KEYDOWN() AFX_CRACK_KEY(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_SYSKEYDOWN() AFX_CRACK_KEY(WM_SYSKEYDOWN, OnSysKeyDown)
-// void memberFxn() for WM_COMMAND from control id
+// void memberFxn(), for WM_COMMAND from control or menu item id (clicks and
+// accelerators only; other notification codes go to default processing)
 #define ON_COMMAND(id, memberFxn)                                              \
     {WM_COMMAND, static_cast<UINT>(id), [](CWnd* w, WPARAM, LPARAM) -> LRESULT { \
          static_cast<ThisClass*>(w)->memberFxn();                             \

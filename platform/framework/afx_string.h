@@ -25,7 +25,7 @@ public:
     }
     bool operator==(LPCSTR text) const { return text_ == (text ? text : ""); }
     // printf-style formatting into the string.
-    void Format(LPCSTR format, ...);
+    void Format(LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
     std::string text_;

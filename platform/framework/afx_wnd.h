@@ -24,6 +24,10 @@ public:
     // (kept until the program ends, never owning the window). Null for null.
     static CWnd* FromHandle(HWND window);
     static CWnd* FromHandlePermanent(HWND window);
+    // Binds the object to an existing window (which must have no object yet),
+    // or releases that binding without touching the window.
+    BOOL Attach(HWND window);
+    HWND Detach();
 
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
@@ -76,13 +80,17 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
-    const MSG* GetCurrentMessage() const { return &currentMessage_; }
+    // The message being handled now on this thread (what Default() passes on).
+    static const MSG* GetCurrentMessage();
 
 private:
-    friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
-    MSG currentMessage_{};
+    friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
     bool foreignWrapper_ = false;
 };
 
 // The window procedure of every class the framework registers.
 LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Hands one message to an object's WindowProc, making it the current message
+// for Default() while it is handled. Window procedures of framework-managed
+// windows (dialogs included) go through here.
+LRESULT AfxCallWndProc(CWnd* object, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
