@@ -34,3 +34,5 @@ function(lumo_add_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   lumo_warnings(${name})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/lumo_resources.cmake)
