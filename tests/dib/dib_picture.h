@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "dib_test_support.h"
@@ -22,6 +23,14 @@ struct Picture {
     }
     bool operator==(const Picture& other) const { return bytes == other.bytes; }
 };
+
+// Names the first byte that differs instead of dumping the record.
+inline void PrintTo(const Picture& picture, std::ostream* out) {
+    *out << picture.width << "x" << picture.height << "x" << picture.bitCount << " bytes:";
+    size_t shown = picture.bytes.size() < 48 ? picture.bytes.size() : 48;
+    for (size_t i = 0; i < shown; ++i) *out << " " << int(picture.bytes[i]);
+    if (shown < picture.bytes.size()) *out << " ...";
+}
 
 inline Picture Capture(const DibImage* image) {
     Picture picture;
