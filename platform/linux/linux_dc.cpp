@@ -1,6 +1,10 @@
-// Device contexts: the screen's and a window's (GetDC), memory contexts and
-// the state every context carries (selected bitmap and palette, stretch mode).
+// Device contexts: the screen's and a window's (GetDC), the display's
+// (CreateDC), memory contexts and the state every context carries (selected
+// bitmap and palette, stretch mode).
+#include <strings.h>
+
 #include "linux_gdi_state.h"
+#include "linux_screen.h"
 
 using namespace lumo;
 
@@ -25,6 +29,13 @@ int ReleaseDC(HWND, HDC handle) {
     if (!dc || (dc->kind != DcKind::Screen && dc->kind != DcKind::Window)) return 0;
     Gdi().dcs.Remove(handle);
     return 1;
+}
+
+// A context on the whole display, for reading its picture; null when there
+// is no display.
+HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
+    if (!driver || strcasecmp(driver, "DISPLAY") != 0 || !CurrentScreen().present) return nullptr;
+    return AddDc(DcKind::Display, nullptr);
 }
 
 HDC CreateCompatibleDC(HDC) {
