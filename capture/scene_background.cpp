@@ -1,0 +1,133 @@
+// The saver window's scene image and clean background: built once while the
+// window is created, from the desktop in full-screen mode or as a plain teal
+// field for the preview; an 8-bit scene later takes the sprites' colours.
+#include <algorithm>
+#include <cstring>
+
+#include "capture/capture.h"
+#include "saver/saver_wnd.h"
+
+namespace {
+
+constexpr BYTE kFillIndex = 6;  // teal in every colour table of the saver
+constexpr int32_t kPreviewWidth = 640;
+constexpr int32_t kPreviewHeight = 480;
+
+void FreeImage(DibImage*& image) {
+    if (!image) return;
+    image->DibFree();
+    delete image;
+    image = nullptr;
+}
+
+DibImage* NewFilledScene(int32_t width, int32_t height) {
+    DibImage* scene = DibCreate(width, height, 0);
+    if (scene) DibFillRect(scene, 0, 0, width - 1, height - 1, kFillIndex);
+    return scene;
+}
+
+uint64_t RowBytes(const BITMAPINFOHEADER& header) {
+    return (uint64_t(header.biBitCount) * uint64_t(header.biWidth) + 31) / 32 * 4;
+}
+
+// True when the locked capture block holds everything its header promises,
+// so that reading its colour table and rows stays inside the block.
+bool CaptureIsWhole(HGLOBAL block, const BITMAPINFOHEADER& header) {
+    if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || header.biHeight <= 0) return false;
+    uint64_t needed = sizeof(BITMAPINFOHEADER) + uint64_t(PackedDibColorTableBytes(&header)) +
+                      RowBytes(header) * uint64_t(header.biHeight);
+    return GlobalSize(block) >= needed;
+}
+
+// Copies the capture's rows into a 24-bit scene with the top rows aligned:
+// a capture smaller than the scene (a rectangle reaching beyond the screen)
+// keeps every row straight, and the rest of the scene stays black.
+void CopyCaptureRows(const BITMAPINFOHEADER& capture, const BYTE* pixels, DibImage* scene, int32_t width,
+                     int32_t height) {
+    size_t captureStride = size_t(RowBytes(capture));
+    size_t sceneStride = (size_t(width) * 3 + 3) / 4 * 4;
+    size_t rowBytes = size_t(std::min<int32_t>(capture.biWidth, width)) * 3;
+    int32_t rows = std::min<int32_t>(capture.biHeight, height);
+    for (int32_t y = 0; y < rows; ++y)
+        memcpy(scene->bits + size_t(height - 1 - y) * sceneStride,
+               pixels + size_t(capture.biHeight - 1 - y) * captureStride, rowBytes);
+}
+
+// An 8-bit desktop gives no picture, only its colours, under a teal field.
+DibImage* SceneWithCapturedColors(const BITMAPINFOHEADER& capture, int32_t width, int32_t height) {
+    DibImage* scene = DibCreate(width, height, 0);
+    if (!scene) return nullptr;
+    auto* sceneHeader = static_cast<BYTE*>(GlobalLock(scene->headerBlock));
+    if (sceneHeader) {
+        size_t tableBytes = std::min<size_t>(PackedDibColorTableBytes(&capture), 256 * sizeof(RGBQUAD));
+        memcpy(sceneHeader + sizeof(BITMAPINFOHEADER), reinterpret_cast<const BYTE*>(&capture) + capture.biSize,
+               tableBytes);
+        GlobalUnlock(scene->headerBlock);
+    }
+    DibFillRect(scene, 0, 0, width - 1, height - 1, kFillIndex);
+    return scene;
+}
+
+// The full-screen scene: the desktop picture on a true-colour display, teal
+// on an 8-bit one, black otherwise or when the capture fails.
+DibImage* SceneFromDesktop(const RECT& rect, int* scene8Bit) {
+    int32_t width = int32_t(std::clamp<int64_t>(int64_t(rect.right) - rect.left, 0, INT32_MAX));
+    int32_t height = int32_t(std::clamp<int64_t>(int64_t(rect.bottom) - rect.top, 0, INT32_MAX));
+    HGLOBAL capture = CaptureScreenToDib(rect);
+    auto* header = capture ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(capture)) : nullptr;
+    WORD bitCount = header && CaptureIsWhole(capture, *header) ? header->biBitCount : 0;
+
+    DibImage* scene = nullptr;
+    *scene8Bit = bitCount == 24 ? 0 : 1;
+    if (bitCount == 24) {
+        scene = DibCreate(width, height, 1);
+        const BYTE* pixels = reinterpret_cast<const BYTE*>(header) + header->biSize + PackedDibColorTableBytes(header);
+        if (scene) CopyCaptureRows(*header, pixels, scene, width, height);
+    } else if (bitCount == 8) {
+        scene = SceneWithCapturedColors(*header, width, height);
+    } else {
+        scene = DibCreate(width, height, 0);
+    }
+    if (header) GlobalUnlock(capture);
+    if (capture) GlobalFree(capture);
+    return scene;
+}
+
+// A new image of the scene's size and depth holding the scene's pixels.
+DibImage* CopyOfScene(DibImage* scene) {
+    auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(scene->headerBlock));
+    if (!header) return nullptr;
+    int32_t width = header->biWidth, height = header->biHeight;
+    int32_t trueColour = header->biBitCount == 8 ? 0 : 1;
+    GlobalUnlock(scene->headerBlock);
+    DibImage* copy = DibCreate(width, height, trueColour);
+    if (copy) DibCopy(copy, scene, 0, 0, kKeyOff);
+    return copy;
+}
+
+}  // namespace
+
+void CSaverWnd::PrepareSceneBackground(const RECT& rect, CWnd* parent) {
+    if (parent) {
+        sceneImage = NewFilledScene(kPreviewWidth, kPreviewHeight);
+        scene8Bit = 1;
+    } else {
+        sceneImage = SceneFromDesktop(rect, &scene8Bit);
+    }
+    cleanBackground = sceneImage ? CopyOfScene(sceneImage) : nullptr;
+    // The window needs both images; when memory runs out it gets neither.
+    if (!cleanBackground) FreeImage(sceneImage);
+}
+
+void CSaverWnd::AdoptSpriteColors(DibImage* frame) {
+    if (!scene8Bit || !sceneImage) return;
+    DibCopyColorTable(sceneImage, frame);
+    if (sceneImage->ownsPalette) delete sceneImage->palette;
+    sceneImage->palette = nullptr;
+    sceneImage->ownsPalette = 1;
+    auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(sceneImage->headerBlock));
+    if (header) {
+        sceneImage->palette = DibPaletteFromHeader(header);
+        GlobalUnlock(sceneImage->headerBlock);
+    }
+}
