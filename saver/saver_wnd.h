@@ -20,7 +20,8 @@ public:
     ~CSaverWnd() override;
 
     // Registers the class, seeds the generator from the clock, builds the
-    // scene and the cast, then creates the window. Nonzero when it exists.
+    // scene and the cast, then creates the window. Nonzero when it exists;
+    // on FALSE no window is left and the caller still owns the object.
     BOOL CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent);
 
     // Scene background (capture/scene_background.cpp).
@@ -62,4 +63,10 @@ protected:
     afx_msg void OnClose();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Releases the frames, the ground mark and the clean background.
+    void ReleaseCastAndBackground();
+    void PaintInvalidPart(CPaintDC& dc, const BITMAPINFO* header);
+    void PaintStretched(CPaintDC& dc, const BITMAPINFO* header);
 };

@@ -1,0 +1,28 @@
+#include "app/preview_handle.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+constexpr int64_t kLowest = -2147483648LL;  // the most negative 32-bit value
+constexpr int64_t kHighest = 4294967295LL;  // the largest unsigned 32-bit value
+
+}  // namespace
+
+HWND PreviewHandleFromText(LPCSTR text) {
+    if (!text) return nullptr;
+    while (IsBlank(*text)) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+
+    int64_t magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        magnitude = magnitude * 10 + (*text - '0');
+        if (magnitude > kHighest) return nullptr;  // stops long before int64_t could overflow
+    }
+    int64_t value = negative ? -magnitude : magnitude;
+    if (value < kLowest) return nullptr;
+    // As on Windows, a handle is its 32-bit value sign-extended to pointer width.
+    int32_t handleBits = static_cast<int32_t>(static_cast<uint32_t>(value));
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(handleBits));
+}

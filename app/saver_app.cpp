@@ -1,0 +1,92 @@
+#include "app/saver_app.h"
+
+#include "anim/random.h"
+#include "app/match_switch.h"
+#include "app/preview_handle.h"
+#include "app/settings.h"
+#include "saver/saver_full_wnd.h"
+#include "saver/saver_wnd.h"
+
+namespace {
+
+constexpr uint32_t kDefaultSeed = 1102;
+constexpr int kPreviewSceneWidth = 640;
+constexpr int kPreviewSceneHeight = 480;
+
+// The stored seed is 4 bytes, little-endian; a shorter value fills the low bytes.
+uint32_t StoredSeed() {
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    if (!SettingsGetBinary("RandomSeed", bytes, sizeof bytes)) return kDefaultSeed;
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+void StoreSeed(uint32_t seed) {
+    const uint8_t bytes[4] = {uint8_t(seed), uint8_t(seed >> 8), uint8_t(seed >> 16), uint8_t(seed >> 24)};
+    SettingsSetBinary("RandomSeed", bytes, sizeof bytes);
+}
+
+}  // namespace
+
+BOOL CSaverApp::InitInstance() {
+    Enable3dControls();
+    SeedRandom(StoredSeed());
+    fullScreenMode = 0;
+
+    int argumentCount = __argc;
+    LPCSTR mode = argumentCount > 1 ? __argv[1] : "";
+    if (argumentCount <= 1 || MatchSwitch(mode, "c")) {
+        RunConfigDialog();
+        return FALSE;
+    }
+    if (argumentCount >= 3 && MatchSwitch(mode, "p")) return StartPreview(__argv[2]);
+    if (MatchSwitch(mode, "s")) return StartFullScreen();
+    if (MatchSwitch(mode, "a")) {
+        AfxMessageBox("パスワードの設定はできません", MB_OK);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+// A child of the host's window with a 640x480 scene stretched over it. A
+// handle that names no window ends the program at once, without a word.
+BOOL CSaverApp::StartPreview(LPCSTR hostHandleText) {
+    HWND hostHandle = PreviewHandleFromText(hostHandleText);
+    if (!hostHandle || !::IsWindow(hostHandle)) return FALSE;
+    CWnd* host = CWnd::FromHandle(hostHandle);
+    CSaverWnd* window = new CSaverWnd(TRUE);
+    RECT hostClient{};
+    ::GetClientRect(hostHandle, &hostClient);
+    window->sceneWidth = kPreviewSceneWidth;
+    window->sceneHeight = kPreviewSceneHeight;
+    if (!window->CreateSaverWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, hostClient, host)) {
+        delete window;  // no window was left, so it cannot delete itself
+        return FALSE;
+    }
+    window->characterCount = SettingsGetWord("LumoCount", 1);
+    m_pMainWnd = window;
+    return TRUE;
+}
+
+// A top-most pop-up over the whole screen, with the input method disabled
+// while it runs.
+BOOL CSaverApp::StartFullScreen() {
+    fullScreenMode = 1;
+    CSaverFullWnd* window = new CSaverFullWnd();
+    window->sceneWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    window->sceneHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    window->characterCount = SettingsGetWord("LumoCount", 1);
+    if (!window->CreateFullScreen()) {
+        delete window;
+        fullScreenMode = 0;  // the input method was never touched
+        return FALSE;
+    }
+    m_pMainWnd = window;
+    savedImeState = ::WINNLSEnableIME(window->GetSafeHwnd(), FALSE);
+    return TRUE;
+}
+
+int CSaverApp::ExitInstance() {
+    if (fullScreenMode) ::WINNLSEnableIME(nullptr, savedImeState);
+    StoreSeed(uint32_t(NextRandom()));
+    return 0;
+}

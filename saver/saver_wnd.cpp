@@ -1,0 +1,160 @@
+// CSaverWnd: creation of the saver window with its scene and cast, the
+// paint handler, the timer, and the release of every image.
+#include "saver/saver_wnd.h"
+
+#include <ctime>
+
+#include "anim/random.h"
+
+namespace {
+
+constexpr WORD kBlankCursorId = 102;
+constexpr UINT_PTR kTickTimerId = 69;
+constexpr UINT kTickPeriod = 32;  // milliseconds
+
+void ReleaseImage(DibImage*& image) {
+    if (!image) return;
+    image->DibFree();
+    delete image;
+    image = nullptr;
+}
+
+template <size_t count>
+void ReleaseImages(DibImage* (&images)[count]) {
+    for (DibImage*& image : images) ReleaseImage(image);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_TIMER()
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CSaverWnd::CSaverWnd(int autoDeleteObject) : autoDelete(autoDeleteObject) {}
+
+CSaverWnd::~CSaverWnd() {
+    // After OnClose only the scene image is left; a preview destroyed with
+    // its host never got WM_CLOSE, and its cast goes here too.
+    ReleaseCastAndBackground();
+    ReleaseImage(sceneImage);
+}
+
+BOOL CSaverWnd::CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent) {
+    if (!className) {
+        HCURSOR blankCursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kBlankCursorId));
+        className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, blankCursor, nullptr, nullptr);
+    }
+    SeedRandom(uint32_t(std::time(nullptr)));
+    previewMode = parent ? 1 : 0;
+
+    PrepareSceneBackground(rect, parent);
+    // Without both images (a screen too large for memory) there is nothing to
+    // animate or paint: no window is made.
+    if (!sceneImage || !cleanBackground) {
+        ReleaseCastAndBackground();
+        return FALSE;
+    }
+    SetUpCast();
+    AdoptSpriteColors(walkFrames[0]);
+
+    // A window destroyed while it is being created (a WM_CLOSE handled by the
+    // timer error's message box, a host that vanished) must leave the object
+    // to the caller rather than delete it under its feet.
+    int deleteWhenGone = autoDelete;
+    autoDelete = 0;
+    BOOL created = CreateEx(exStyle, className, "", style, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr);
+    autoDelete = deleteWhenGone;
+    if (created && m_hWnd) return TRUE;
+    ReleaseCastAndBackground();
+    return FALSE;
+}
+
+int CSaverWnd::OnCreate(LPCREATESTRUCT createStruct) {
+    if (CWnd::OnCreate(createStruct) == -1) return -1;
+    tickBusy = 0;
+    timerId = UINT(SetTimer(kTickTimerId, kTickPeriod, nullptr));
+    // Without a timer the scene stays still, but the saver still runs and closes.
+    if (timerId == 0) AfxMessageBox("Timer Error", MB_OK);
+    InvalidateRect(nullptr, FALSE);
+    UpdateWindow();
+    return 0;
+}
+
+void CSaverWnd::OnPaint() {
+    CPaintDC dc(this);
+    if (!sceneImage) return;
+
+    bool withPalette = scene8Bit && sceneImage->palette;
+    CPalette* previousPalette = nullptr;
+    if (withPalette) {
+        // The preview shares the screen with its host, so it does not take the foreground palette.
+        previousPalette = dc.SelectPalette(sceneImage->palette, previewMode ? TRUE : FALSE);
+        dc.RealizePalette();
+    }
+    dc.SetStretchBltMode(COLORONCOLOR);
+
+    const BITMAPINFO* header = static_cast<const BITMAPINFO*>(::GlobalLock(sceneImage->headerBlock));
+    if (header) {
+        if (previewMode)
+            PaintStretched(dc, header);
+        else
+            PaintInvalidPart(dc, header);
+    }
+
+    if (withPalette) {
+        dc.SelectPalette(previousPalette, TRUE);
+        dc.RealizePalette();
+    }
+    if (header) ::GlobalUnlock(sceneImage->headerBlock);
+}
+
+// Full screen: the invalid part of the window, copied one to one. Window
+// and scene have the same size; the part is cut to the scene all the same,
+// so the copy never reaches past the scene's pixels.
+void CSaverWnd::PaintInvalidPart(CPaintDC& dc, const BITMAPINFO* header) {
+    LONG sceneW = header->bmiHeader.biWidth;
+    LONG sceneH = header->bmiHeader.biHeight;
+    if (sceneW <= 0 || sceneH <= 0) return;
+    RECT part = dc.m_ps.rcPaint;
+    if (part.left < 0) part.left = 0;
+    if (part.top < 0) part.top = 0;
+    LONG w = part.right - part.left;
+    LONG h = part.bottom - part.top;
+    if (w > sceneW - part.left) w = sceneW - part.left;
+    if (h > sceneH - part.top) h = sceneH - part.top;
+    if (w <= 0 || h <= 0) return;
+    // Pixel rows are stored bottom-up.
+    ::StretchDIBits(dc, part.left, part.top, w, h, part.left, sceneH - part.top - h, w, h, sceneImage->bits, header,
+                    DIB_RGB_COLORS, SRCCOPY);
+}
+
+// Preview: the whole scene scaled to the whole client area, each axis on its own.
+void CSaverWnd::PaintStretched(CPaintDC& dc, const BITMAPINFO* header) {
+    RECT client{};
+    GetClientRect(&client);
+    RECT size{};
+    DibGetSize(sceneImage, &size);
+    ::StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, size.right, size.bottom, sceneImage->bits, header,
+                    DIB_RGB_COLORS, SRCCOPY);
+}
+
+void CSaverWnd::OnClose() {
+    ReleaseCastAndBackground();
+    CWnd::OnClose();  // destroys the window; the scene image stays until the destructor
+}
+
+void CSaverWnd::ReleaseCastAndBackground() {
+    ReleaseImages(spellFrames);
+    ReleaseImages(tripFrames);
+    ReleaseImages(walkFrames);
+    ReleaseImage(groundMark);
+    ReleaseImage(cleanBackground);
+}
+
+void CSaverWnd::PostNcDestroy() {
+    if (autoDelete) delete this;
+}
