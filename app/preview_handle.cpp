@@ -1,5 +1,7 @@
 #include "app/preview_handle.h"
 
+#include <cstdint>
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
