@@ -45,7 +45,7 @@ TEST(ResFormat, ReadsEveryEntryOfTheFixtureInFileOrder) {
     std::vector<uint8_t> image = FixtureImage();
     ASSERT_FALSE(image.empty());
     std::vector<ResourceEntry> entries = ParseResourceImage(image.data(), image.size());
-    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_EQ(entries.size(), 6u);
 
     struct Expected {
         WORD type;
@@ -54,8 +54,8 @@ TEST(ResFormat, ReadsEveryEntryOfTheFixtureInFileOrder) {
         DWORD size;
     };
     const Expected expected[] = {
-        {2, 106, 1033, 1088}, {2, 106, 1041, 1088}, {2, 107, 1041, 56}, {5, 145, 1041, 130}};
-    for (size_t i = 0; i < 4; ++i) {
+        {2, 106, 1033, 1088}, {2, 106, 1041, 1088}, {2, 107, 1041, 56}, {2, 108, 1041, 1074}, {5, 145, 1041, 130}};
+    for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(entries[i].type.isOrdinal);
         EXPECT_EQ(entries[i].type.ordinal, expected[i].type);
@@ -65,10 +65,10 @@ TEST(ResFormat, ReadsEveryEntryOfTheFixtureInFileOrder) {
         EXPECT_EQ(entries[i].size, expected[i].size);
     }
     // The named binary resource: the resource compiler stores names upper-cased.
-    EXPECT_EQ(entries[4].type.ordinal, 10);
-    EXPECT_FALSE(entries[4].name.isOrdinal);
-    EXPECT_EQ(entries[4].name.text, u"LUMONAME");
-    EXPECT_EQ(entries[4].size, 6u);
+    EXPECT_EQ(entries[5].type.ordinal, 10);
+    EXPECT_FALSE(entries[5].name.isOrdinal);
+    EXPECT_EQ(entries[5].name.text, u"LUMONAME");
+    EXPECT_EQ(entries[5].size, 6u);
 }
 
 TEST(ResFormat, BitmapDataIsTheFileWithoutItsHeader) {
@@ -134,7 +134,7 @@ TEST(ResFormat, DamagedHeadersEndTheListWithoutReadingPastTheImage) {
         }
         EXPECT_TRUE(ParseExactCopy(damaged, damaged.size()).empty()) << c.what;
     }
-    EXPECT_EQ(full.size(), 5u);
+    EXPECT_EQ(full.size(), 6u);
 }
 
 TEST(ResFormat, EmptyAndNullImagesHaveNoEntries) {
