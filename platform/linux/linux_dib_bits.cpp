@@ -119,6 +119,11 @@ public:
                 WritePackedIndex(out, x, bitCount_, indexMap_[ReadPackedIndex(row, x, source_.bitsPerPixel)]);
             return;
         }
+        if (bitCount_ == 24 && source_.bitsPerPixel == 32) {
+            // The screen's usual format: drop the unused byte, in one pass.
+            for (int x = 0; x < width; ++x) memcpy(out + 3 * x, row + 4 * x, 3);
+            return;
+        }
         Decode(row, width);
         if (bitCount_ == 24) {
             for (int x = 0; x < width; ++x) {
