@@ -1,0 +1,113 @@
+// The spell: stand with the wand, raise it overhead, strike it down to the
+// ground in front (the ground mark appears under its tip), then lower it
+// while the sparkles drift up and fade.
+//
+// She stands in the right half of the picture so that the tip lands on the
+// ground in front of her, over the left part where the mark is drawn.
+#include <cmath>
+
+#include "poses.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct SpellKey {
+    double neckX, neckY, hipX;
+    double handX, handY, wandDegrees;
+    Eyes eyes;
+    Mouth mouth;
+    double tail;  // twin tail swing
+};
+
+constexpr SpellKey kSpell[15] = {
+    {116, 138, 118, 102, 157, -35, Eyes::Open, Mouth::Smile, 6},      // 106 ready, held
+    {116, 137, 118, 104, 139, -15, Eyes::Open, Mouth::Open, 7},       // 107 raising
+    {117, 136, 118, 118, 124, -5, Eyes::Happy, Mouth::Open, 8},       // 108 overhead, held
+    {114, 139, 118, 103, 130, -60, Eyes::Open, Mouth::Open, 14},      // 109 swing begins
+    {110, 142, 118, 95, 158, -112, Eyes::Open, Mouth::Open, 20},      // 110 coming down
+    {108, 144, 118, 92, 172, -135, Eyes::Happy, Mouth::Open, 22},     // 111 tip on the ground
+    {108, 144, 118, 92, 172, -135, Eyes::Happy, Mouth::Open, 18},     // 112 the burst
+    {109, 143, 118, 93, 169, -128, Eyes::Open, Mouth::Oh, 14},        // 113
+    {110, 142, 118, 95, 166, -120, Eyes::Open, Mouth::Smile, 11},     // 114
+    {111, 141, 118, 97, 164, -108, Eyes::Open, Mouth::Smile, 9},      // 115
+    {112, 140, 118, 98, 162, -92, Eyes::Open, Mouth::Smile, 8},       // 116
+    {113, 139, 118, 99, 160, -75, Eyes::Open, Mouth::Smile, 7},       // 117
+    {114, 139, 118, 100, 159, -60, Eyes::Happy, Mouth::Smile, 6},     // 118
+    {115, 138, 118, 101, 158, -46, Eyes::Happy, Mouth::Smile, 6},     // 119
+    {116, 138, 118, 102, 157, -38, Eyes::Open, Mouth::Smile, 6},      // 120
+};
+
+// Sparkles scattered around `centre` by a fixed pattern; `spread` grows as
+// they drift apart, `rise` lifts them, `count` thins them out as they fade.
+void AddSparkles(Pose& pose, Vec2 centre, double spread, double rise, int count, double size) {
+    static constexpr double kAngles[10] = {-80, 30, -140, 100, -20, 160, 60, -110, 135, -50};
+    static constexpr double kDistances[10] = {1.0, 0.7, 0.9, 1.1, 0.55, 0.8, 1.25, 0.65, 1.05, 0.9};
+    for (int i = 0; i < count && i < 10; ++i) {
+        Vec2 at = centre + Heading(kAngles[i]) * (spread * kDistances[i]) + Vec2{0, -rise * (0.6 + 0.1 * i)};
+        double s = size * (i % 3 == 0 ? 1.0 : i % 3 == 1 ? 0.75 : 0.6);
+        pose.sparkles.push_back({at, s, i % 4, (i % 2) * 45.0});
+    }
+}
+
+void AddRays(Pose& pose, Vec2 centre, double inner, double outer, double turn) {
+    static constexpr double kAngles[11] = {-150, -115, -85, -60, -35, -10, 15, 40, 65, 90, 140};
+    for (double a : kAngles) {
+        double length = (static_cast<int>(a) % 2 == 0) ? outer : outer * 0.8;
+        pose.rays.push_back({centre + Heading(a + turn) * inner, centre + Heading(a + turn) * length});
+    }
+}
+
+}  // namespace
+
+Pose SpellPose(int step) {
+    const SpellKey& k = kSpell[step];
+    Pose pose;
+    pose.neck = {k.neckX, k.neckY};
+    pose.hip = {k.hipX, 176};
+    pose.frontHand = {k.handX, k.handY};
+    pose.frontElbow = -1;
+    pose.wand.shown = true;
+    pose.wand.degrees = k.wandDegrees;
+    pose.eyes = k.eyes;
+    pose.mouth = k.mouth;
+    pose.tailSwing = k.tail;
+    pose.skirtSwing = (k.hipX - k.neckX) * 0.25;
+    pose.frontAnkle = {110, 204};
+    pose.backAnkle = {126, 204};
+    pose.backHand = {134, 160};
+    pose.staff.hold = StaffHold::BackHand;
+    pose.staff.tip = {140, 211};
+
+    Vec2 star = WandStar(pose);
+    switch (step) {
+        case 2:
+            AddSparkles(pose, star, 12, 0, 4, 4);
+            break;
+        case 3:
+            AddSparkles(pose, star, 9, 0, 3, 3.5);
+            break;
+        case 5:
+            pose.lowestRow = 216;
+            AddRays(pose, star, 12, 27, 0);
+            AddSparkles(pose, star, 24, 4, 8, 5);
+            break;
+        case 6:
+            pose.lowestRow = 216;
+            AddRays(pose, star, 16, 33, 12);
+            AddSparkles(pose, star, 32, 10, 10, 5.5);
+            break;
+        default:
+            if (step >= 7) {
+                int fade = step - 7;  // 0..7
+                AddSparkles(pose, star, 36 + 3 * fade, 16 + 7 * fade, 10 - fade - fade / 2, 5 - 0.4 * fade);
+            }
+            break;
+    }
+    (void)kPi;
+    return pose;
+}
+
+}  // namespace artgen
