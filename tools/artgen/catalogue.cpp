@@ -1,6 +1,7 @@
 // The finished pictures: every frame by bitmap id, the ground mark and the
 // icon face.
 #include <algorithm>
+#include <cmath>
 
 #include "palette.h"
 #include "poses.h"
@@ -41,11 +42,21 @@ std::map<int, Canvas> DrawAllFrames() {
 }
 
 Canvas DrawGroundMark() {
-    // Pixel centres inside the ellipse centred on column 50, row 29, with
-    // half-axes 45.5 and 29.5: columns 5-95, rows 0-58, 4094 pixels.
+    // The outline is flattened into 43 straight segments, starting an eighth
+    // of a segment past the right tip, around the ellipse centred on pixel
+    // (50, 29) with half-axes 45.1 and 29.05, and filled with the same
+    // half-open pixel-centre rule as every other shape. That gives columns
+    // 5-95, rows 0-58 and exactly 4094 pixels; any mirror-symmetric
+    // rasterisation of those extents would cover an odd number of pixels.
+    constexpr int kSegments = 43;
+    Polygon outline;
+    for (int i = 0; i < kSegments; ++i) {
+        double t = 2 * 3.14159265358979323846 * (i + 0.125) / kSegments;
+        outline.push_back({50.5 + 45.1 * std::cos(t), 29.5 + 29.05 * std::sin(t)});
+    }
     Canvas mark(170, 59);
     Mask ellipse = mark.Blank();
-    FillEllipse(ellipse, {50.5, 29.5}, 45.5, 29.5);
+    FillPolygon(ellipse, outline);
     mark.PaintFlat(ellipse, kBlack);
     return mark;
 }
