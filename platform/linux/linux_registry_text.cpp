@@ -1,0 +1,424 @@
+// REGEDIT4 text: parsing into entries that keep their original text, and
+// writing new entries the way regedit exports them.
+#include "linux_registry_text.h"
+
+#include <cstdio>
+
+namespace lumo {
+namespace {
+
+constexpr std::string_view kHeaderLine = "REGEDIT4";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// regedit breaks long hex lists after this many columns.
+constexpr size_t kHexWrapColumn = 76;
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlankChar(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = AsciiLower(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Reads 1 to maxDigits hex digits; false on anything else.
+bool ParseHexNumber(std::string_view text, size_t maxDigits, DWORD* number) {
+    if (text.empty() || text.size() > maxDigits) return false;
+    DWORD result = 0;
+    for (char c : text) {
+        int digit = HexDigit(c);
+        if (digit < 0) return false;
+        result = (result << 4) | DWORD(digit);
+    }
+    *number = result;
+    return true;
+}
+
+// A quoted string with \" and \\ escapes, starting at text[*pos] == '"'.
+// On success *pos is just past the closing quote.
+bool ParseQuoted(std::string_view text, size_t* pos, std::string* out) {
+    if (*pos >= text.size() || text[*pos] != '"') return false;
+    std::string result;
+    for (size_t i = *pos + 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            *pos = i + 1;
+            *out = std::move(result);
+            return true;
+        }
+        if (c == '\\') {
+            if (i + 1 >= text.size() || (text[i + 1] != '"' && text[i + 1] != '\\')) return false;
+            c = text[++i];
+        }
+        result.push_back(c);
+    }
+    return false;
+}
+
+void AppendQuoted(std::string* out, std::string_view text) {
+    out->push_back('"');
+    for (char c : text) {
+        if (c == '"' || c == '\\') out->push_back('\\');
+        out->push_back(c);
+    }
+    out->push_back('"');
+}
+
+// "4e,04,00,00": comma-separated bytes of one or two hex digits; empty is
+// no bytes.
+bool ParseHexList(std::string_view text, std::vector<BYTE>* bytes) {
+    text = TrimBlanks(text);
+    bytes->clear();
+    if (text.empty()) return true;
+    for (;;) {
+        size_t comma = text.find(',');
+        DWORD byte = 0;
+        if (!ParseHexNumber(TrimBlanks(text.substr(0, comma)), 2, &byte)) return false;
+        bytes->push_back(BYTE(byte));
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The data of a string value can be written as "text" only when it is one
+// terminated line without embedded zeros.
+bool IsPlainString(const RegValue& value) {
+    if (value.type != REG_SZ || value.data.empty() || value.data.back() != 0) return false;
+    for (size_t i = 0; i + 1 < value.data.size(); ++i) {
+        BYTE c = value.data[i];
+        if (c == 0 || c == '\n' || c == '\r') return false;
+    }
+    return true;
+}
+
+bool IsWritableName(std::string_view name) {
+    return name.find_first_of("\r\n") == std::string_view::npos;
+}
+
+bool IsWritableKeyPath(std::string_view path) {
+    return !path.empty() && path.front() != '-' && path.find_first_of("\r\n") == std::string_view::npos &&
+           TrimBlanks(path) == path;
+}
+
+// A value line that goes on in the following lines: a hex list ending in a
+// backslash.
+bool ContinuesOnNextLine(std::string_view line) {
+    if (line.empty() || (line.front() != '"' && line.front() != '@')) return false;
+    std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.empty() || trimmed.back() != '\\') return false;
+    size_t equals = line.find('=');
+    return equals != std::string_view::npos && StartsWithNoCase(TrimBlanks(line.substr(equals + 1)), "hex");
+}
+
+// The text of a value entry with its continuations joined: each trailing
+// backslash and the next line's indentation removed.
+std::string JoinContinuations(std::string_view raw) {
+    std::string joined;
+    size_t start = 0;
+    for (;;) {
+        size_t end = raw.find('\n', start);
+        std::string_view line = raw.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (start > 0) line = TrimBlanks(line);
+        if (end == std::string_view::npos) {
+            joined.append(line);
+            return joined;
+        }
+        line = TrimBlanks(line);
+        if (!line.empty() && line.back() == '\\') line.remove_suffix(1);
+        joined.append(line);
+        start = end + 1;
+    }
+}
+
+// An entry whose last line still asks for a continuation: the file ended
+// inside a hex list.
+bool EndsInOpenContinuation(std::string_view raw) {
+    size_t lastBreak = raw.rfind('\n');
+    std::string_view first = raw.substr(0, raw.find('\n'));
+    std::string_view last = TrimBlanks(lastBreak == std::string_view::npos ? raw : raw.substr(lastBreak + 1));
+    return ContinuesOnNextLine(first) && !last.empty() && last.back() == '\\';
+}
+
+bool IsHeaderLine(std::string_view line) {
+    if (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) line.remove_prefix(kUtf8Bom.size());
+    return TrimBlanks(line) == kHeaderLine;
+}
+
+// "[key]", or "[-key]" for a deletion; false for anything else.
+bool ParseSectionLine(std::string_view line, std::string* key, bool* deletion) {
+    line = TrimBlanks(line);
+    if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+    *deletion = line[1] == '-';
+    *key = std::string(line.substr(*deletion ? 2 : 1, line.size() - (*deletion ? 3 : 2)));
+    return true;
+}
+
+}  // namespace
+
+bool ParseValueLine(std::string_view line, std::string* name, RegValue* value) {
+    size_t pos = 0;
+    std::string parsedName;
+    if (!line.empty() && line[0] == '@') {
+        pos = 1;
+    } else if (!ParseQuoted(line, &pos, &parsedName)) {
+        return false;
+    }
+    while (pos < line.size() && IsBlankChar(line[pos])) ++pos;
+    if (pos >= line.size() || line[pos] != '=') return false;
+    std::string_view data = TrimBlanks(line.substr(pos + 1));
+
+    RegValue parsed;
+    if (!data.empty() && data.front() == '"') {
+        size_t end = 0;
+        std::string text;
+        if (!ParseQuoted(data, &end, &text) || end != data.size()) return false;
+        parsed.type = REG_SZ;
+        parsed.data.assign(text.begin(), text.end());
+        parsed.data.push_back(0);
+    } else if (StartsWithNoCase(data, "dword:")) {
+        DWORD number = 0;
+        if (!ParseHexNumber(data.substr(6), 8, &number)) return false;
+        parsed.type = REG_DWORD;
+        for (int shift = 0; shift < 32; shift += 8) parsed.data.push_back(BYTE(number >> shift));
+    } else if (StartsWithNoCase(data, "hex:")) {
+        parsed.type = REG_BINARY;
+        if (!ParseHexList(data.substr(4), &parsed.data)) return false;
+    } else if (StartsWithNoCase(data, "hex(")) {
+        size_t close = data.find("):");
+        if (close == std::string_view::npos || !ParseHexNumber(data.substr(4, close - 4), 8, &parsed.type))
+            return false;
+        if (!ParseHexList(data.substr(close + 2), &parsed.data)) return false;
+    } else {
+        return false;
+    }
+    *name = std::move(parsedName);
+    *value = std::move(parsed);
+    return true;
+}
+
+std::string FormatValueLine(std::string_view name, const RegValue& value) {
+    std::string line;
+    if (name.empty()) {
+        line = "@";
+    } else {
+        AppendQuoted(&line, name);
+    }
+    line.push_back('=');
+
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        DWORD number = DWORD(value.data[0]) | DWORD(value.data[1]) << 8 | DWORD(value.data[2]) << 16 |
+                       DWORD(value.data[3]) << 24;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08x", unsigned(number));
+        line += digits;
+        return line;
+    }
+    if (IsPlainString(value)) {
+        AppendQuoted(&line, std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
+        return line;
+    }
+
+    char prefix[24];
+    if (value.type == REG_BINARY) {
+        std::snprintf(prefix, sizeof prefix, "hex:");
+    } else {
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", unsigned(value.type));
+    }
+    line += prefix;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < value.data.size(); ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02x", unsigned(value.data[i]));
+        line += byte;
+        if (i + 1 == value.data.size()) break;
+        line.push_back(',');
+        if (line.size() - lineStart >= kHexWrapColumn) {
+            line += "\\\n";
+            lineStart = line.size();
+            line += "  ";
+        }
+    }
+    return line;
+}
+
+RegDocument::Entry RegDocument::ParseEntry(std::string_view logicalLine) {
+    Entry entry;
+    entry.raw = std::string(logicalLine);
+    if (TrimBlanks(logicalLine).empty()) {
+        entry.kind = Kind::kBlank;
+    } else if (bool deletion = false; ParseSectionLine(logicalLine, &entry.key, &deletion)) {
+        entry.kind = deletion ? Kind::kKeyDeletion : Kind::kSection;
+    } else if (ParseValueLine(JoinContinuations(logicalLine), &entry.name, &entry.value)) {
+        entry.kind = Kind::kValue;
+    }
+    return entry;
+}
+
+bool RegDocument::StartsSection(const Entry& entry) {
+    return entry.kind == Kind::kSection || entry.kind == Kind::kKeyDeletion;
+}
+
+bool RegDocument::IsSectionOf(const Entry& entry, std::string_view keyPath) {
+    return entry.kind == Kind::kSection && EqualNoCase(entry.key, keyPath);
+}
+
+RegDocument RegDocument::Parse(std::string_view text) {
+    RegDocument document;
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            if (lines.empty()) document.newline_ = "\r\n";
+        }
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+
+    bool inSection = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string logical(lines[i]);
+        if (ContinuesOnNextLine(lines[i])) {
+            while (i + 1 < lines.size()) {
+                logical += '\n';
+                logical += lines[++i];
+                std::string_view last = TrimBlanks(lines[i]);
+                if (last.empty() || last.back() != '\\') break;
+            }
+        }
+        Entry entry = ParseEntry(logical);
+        if (document.entries_.empty() && IsHeaderLine(logical)) entry.kind = Kind::kHeader;
+        if (StartsSection(entry)) inSection = entry.kind == Kind::kSection;
+        // A value before the first key belongs to no key.
+        if (entry.kind == Kind::kValue && !inSection) entry.kind = Kind::kOther;
+        document.entries_.push_back(std::move(entry));
+    }
+    return document;
+}
+
+std::string RegDocument::Serialise() const {
+    std::string text;
+    if (entries_.empty() || entries_.front().kind != Kind::kHeader) {
+        text.append(kHeaderLine).append(newline_).append(newline_);
+    }
+    for (const Entry& entry : entries_) {
+        for (char c : entry.raw) {
+            if (c == '\n') {
+                text += newline_;
+            } else {
+                text.push_back(c);
+            }
+        }
+        text += newline_;
+    }
+    return text;
+}
+
+bool RegDocument::HasKey(std::string_view keyPath) const {
+    for (const Entry& entry : entries_) {
+        if (entry.kind != Kind::kSection) continue;
+        std::string_view key = entry.key;
+        if (EqualNoCase(key, keyPath)) return true;
+        if (key.size() > keyPath.size() && key[keyPath.size()] == '\\' && StartsWithNoCase(key, keyPath)) return true;
+    }
+    return false;
+}
+
+bool RegDocument::AddKey(std::string_view keyPath) {
+    if (!IsWritableKeyPath(keyPath)) return false;
+    if (!HasKey(keyPath)) AppendSection(keyPath);
+    return true;
+}
+
+void RegDocument::AppendSection(std::string_view keyPath) {
+    if (entries_.empty()) {
+        Entry header = ParseEntry(kHeaderLine);
+        header.kind = Kind::kHeader;
+        entries_.push_back(std::move(header));
+    }
+    if (entries_.back().kind != Kind::kBlank) entries_.push_back(ParseEntry(""));
+    entries_.push_back(ParseEntry("[" + std::string(keyPath) + "]"));
+}
+
+size_t RegDocument::EndOfLastSection(std::string_view keyPath) const {
+    size_t end = std::string::npos;
+    bool inKey = false;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (StartsSection(entry)) {
+            inKey = IsSectionOf(entry, keyPath);
+            if (inKey) end = i + 1;
+        } else if (inKey && entry.kind != Kind::kBlank) {
+            end = i + 1;
+        }
+    }
+    return end;
+}
+
+const RegValue* RegDocument::FindValue(std::string_view keyPath, std::string_view name) const {
+    const RegValue* found = nullptr;
+    bool inKey = false;
+    for (const Entry& entry : entries_) {
+        if (StartsSection(entry)) inKey = IsSectionOf(entry, keyPath);
+        if (inKey && entry.kind == Kind::kValue && EqualNoCase(entry.name, name)) found = &entry.value;
+    }
+    return found;
+}
+
+bool RegDocument::SetValue(std::string_view keyPath, std::string_view name, const RegValue& value) {
+    if (!IsWritableName(name) || !IsWritableKeyPath(keyPath)) return false;
+    Entry replacement;
+    replacement.raw = FormatValueLine(name, value);
+    replacement.kind = Kind::kValue;
+    replacement.name = std::string(name);
+    replacement.value = value;
+
+    Entry* last = nullptr;
+    bool inKey = false;
+    for (Entry& entry : entries_) {
+        if (StartsSection(entry)) inKey = IsSectionOf(entry, keyPath);
+        if (inKey && entry.kind == Kind::kValue && EqualNoCase(entry.name, name)) last = &entry;
+    }
+    if (last) {
+        *last = std::move(replacement);
+        return true;
+    }
+
+    size_t insertAt = EndOfLastSection(keyPath);
+    if (insertAt == std::string::npos) {
+        // A section of its own, even when only keys below it have one.
+        AppendSection(keyPath);
+        insertAt = entries_.size();
+    }
+    // A hex list cut short in the file would swallow the new line when read
+    // again; a blank line ends it.
+    if (insertAt > 0 && EndsInOpenContinuation(entries_[insertAt - 1].raw)) {
+        entries_.insert(entries_.begin() + ptrdiff_t(insertAt), ParseEntry(""));
+        ++insertAt;
+    }
+    entries_.insert(entries_.begin() + ptrdiff_t(insertAt), std::move(replacement));
+    return true;
+}
+
+}  // namespace lumo
