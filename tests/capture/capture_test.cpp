@@ -158,12 +158,29 @@ TEST(SnapshotSystemPalette, HoldsTheSystemPaletteOfAnEightBitScreen) {
     EXPECT_EQ(LiveObjects(), live);
 }
 
+// Handles carry a serial number above their low byte that grows with every
+// block made: two probes one apart mean nothing was allocated between them.
+uint64_t BlocksMadeDuring(const std::function<void()>& run) {
+    HGLOBAL before = GlobalAlloc(GMEM_MOVEABLE, 1);
+    run();
+    HGLOBAL after = GlobalAlloc(GMEM_MOVEABLE, 1);
+    uint64_t made = (reinterpret_cast<uintptr_t>(after) >> 8) - (reinterpret_cast<uintptr_t>(before) >> 8) - 1;
+    GlobalFree(before);
+    GlobalFree(after);
+    return made;
+}
+
 TEST(SnapshotSystemPalette, DeepScreensHaveNoSnapshotAndAllocateNothing) {
     for (int bits : {16, 24, 32}) {
         ScopedScreen screen(2, 2, bits, [](int, int) { return 0u; });
         size_t live = LiveObjects();
-        EXPECT_EQ(SnapshotSystemPalette(), nullptr) << bits;
+        EXPECT_EQ(BlocksMadeDuring([&] { EXPECT_EQ(SnapshotSystemPalette(), nullptr) << bits; }), 0u) << bits;
         EXPECT_EQ(LiveObjects(), live);
+    }
+    {
+        // The probe does see the block of a real snapshot.
+        ScopedScreen screen(2, 2, 8, [](int, int) { return 0u; });
+        EXPECT_EQ(BlocksMadeDuring([] { delete SnapshotSystemPalette(); }), 1u);
     }
     // Without a display the screen counts as true colour too.
     EXPECT_EQ(SnapshotSystemPalette(), nullptr);
