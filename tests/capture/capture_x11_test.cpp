@@ -1,6 +1,7 @@
 // The desktop capture against a real X server: a private Xvfb of the depth
-// this executable was built for (LUMO_XVFB_DEPTH), whose root window the test
-// paints with a known picture first.
+// this executable was built for (LUMO_XVFB_DEPTH; with LUMO_XVFB_SHM 0 the
+// server offers no shared memory, so the picture comes through XGetImage),
+// whose root window the test paints with a known picture first.
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 // Xlib's macros come after GoogleTest, whose names they would clash with.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include "platform/linux/x11_connection.h"
 
@@ -20,15 +22,16 @@ namespace {
 // Each depth's executable names its suite after the depth, so CTest lists them apart.
 #define LUMO_JOIN_(a, b) a##b
 #define LUMO_JOIN(a, b) LUMO_JOIN_(a, b)
-#define CaptureOnX LUMO_JOIN(CaptureOnXDepth, LUMO_XVFB_DEPTH)
+#define CaptureOnX LUMO_JOIN(LUMO_JOIN(CaptureOnXDepth, LUMO_XVFB_DEPTH), LUMO_JOIN(Shm, LUMO_XVFB_SHM))
 
 constexpr int kDepth = LUMO_XVFB_DEPTH;
+constexpr bool kSharedMemory = LUMO_XVFB_SHM != 0;
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
 class XvfbEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { server = std::make_unique<XvfbServer>(kWidth, kHeight, kDepth); }
+    void SetUp() override { server = std::make_unique<XvfbServer>(kWidth, kHeight, kDepth, kSharedMemory); }
     void TearDown() override { server.reset(); }
     std::unique_ptr<XvfbServer> server;
 };
@@ -91,6 +94,7 @@ protected:
         ASSERT_TRUE(kXvfb->server && kXvfb->server->running()) << "Xvfb did not start";
         ASSERT_NE(lumo::X11().display, nullptr);
         ASSERT_EQ(lumo::X11().depth, kDepth);
+        ASSERT_EQ(bool(XShmQueryExtension(lumo::X11().display)), kSharedMemory);
     }
 };
 

@@ -11,7 +11,8 @@ namespace capture_test {
 
 class XvfbServer {
 public:
-    XvfbServer(int width, int height, int depth);
+    // `withSharedMemory` false starts the server without MIT-SHM.
+    XvfbServer(int width, int height, int depth, bool withSharedMemory = true);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
