@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The Windows suite: runs a cross-built Lumo.scr under Wine on a private
+# Xvfb display and checks what a user of each mode sees.
+#
+#   tests/wine/run.sh <build folder of the x86_64 Windows build>
+#
+# It makes its own Wine prefix and X server in a temporary folder, removes
+# them when it ends (also on failure) and prints "N passed, N failed".
+set -uo pipefail
+build="$(cd "${1:?usage: run.sh <windows build folder>}" && pwd)"
+saver="$build/Lumo.scr"
+host="$build/tests/wine/preview_host.exe"
+for file in "$saver" "$host"; do
+  [ -f "$file" ] || { echo "missing $file" >&2; exit 1; }
+done
+here="$(cd "$(dirname "$0")" && pwd)"
+
+scratch="$(mktemp -d)"
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$scratch/display")"
+
+echo "-- creating the Wine prefix"
+wineboot -i >"$scratch/wineboot.log" 2>&1
+wineserver -w
+# One server for the whole run, so each program starts quickly.
+wineserver -p
+
+source "$here/wine_checks.sh"
+source "$here/wine_cases.sh"
+
+passed=0
+failed=0
+for case in "${wine_cases[@]}"; do
+  echo "-- $case"
+  if ( set -e; "case_$case" ); then
+    passed=$((passed + 1))
+  else
+    echo "FAILED: $case"
+    failed=$((failed + 1))
+  fi
+  stop_saver_processes
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,107 @@
+# The cases of the Wine suite, sourced by run.sh after wine_checks.sh. Each
+# runs in a subshell with -e; run.sh runs them in the order of wine_cases.
+wine_cases=(unknown_switches password_message full_screen configuration_dialog preview)
+
+case_unknown_switches() {
+  local argument
+  delete_settings
+  # "--s" skips only one "-"; "/p" without a window handle is not a preview.
+  for argument in /x --s / /p; do
+    start_saver "$argument"
+    # A message box or a window would keep it running.
+    expect_exit_code "$saver_pid" 15 0
+  done
+  # The exit hook stores a fresh seed in every mode.
+  expect_stored_seed
+}
+
+case_password_message() {
+  local box
+  start_saver /a
+  box="$(find_window '^Lumo$' 20)"
+  sleep 0.5
+  xdotool windowfocus --sync "$box" key Return
+  expect_exit_code "$saver_pid" 10 0
+}
+
+case_full_screen() {
+  local window before first second
+  delete_settings
+  # Another program's window first: the saver must cover it.
+  start_host - 8000
+  find_window '^Lumo preview host$' 20 >/dev/null
+  screenshot "$scratch/desktop.rgb"
+
+  start_saver /s
+  window="$(find_screen_window 20)"
+  if [ "$(stacking_order | head -1)" != "$window" ]; then
+    echo "the saver's window is not on top: $(stacking_order | head -3 | tr '\n' ' ')"
+    return 1
+  fi
+  sleep 1
+  screenshot "$scratch/first.rgb"
+  sleep 1
+  screenshot "$scratch/second.rgb"
+  expect_images_differ "$scratch/desktop.rgb" "$scratch/first.rgb" "nothing drawn over the desktop"
+  expect_images_differ "$scratch/first.rgb" "$scratch/second.rgb" "no animation between two screenshots 1 s apart"
+
+  xdotool key space
+  expect_exit_code "$saver_pid" 10 0
+  expect_stored_seed
+  expect_exit_code "$host_pid" 15 0
+}
+
+case_configuration_dialog() {
+  local dialog value
+  delete_settings
+  start_saver /c
+  dialog="$(find_window '環境設定' 20)"
+  sleep 0.5
+  # The focus starts on OK; backwards from it is the edit field, whose text
+  # is then selected and replaced by what is typed.
+  xdotool windowfocus --sync "$dialog" key shift+Tab
+  xdotool type 7
+  xdotool key Return
+  expect_exit_code "$saver_pid" 10 0
+  value="$(registry_value LumoCount)"
+  if [ "$value" != "REG_DWORD 0x7" ]; then
+    echo "LumoCount is '$value' after confirming 7"
+    return 1
+  fi
+
+  # Escape cancels and stores nothing.
+  start_saver
+  dialog="$(find_window '環境設定' 20)"
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog" key shift+Tab
+  xdotool type 3
+  xdotool key Escape
+  expect_exit_code "$saver_pid" 10 0
+  value="$(registry_value LumoCount)"
+  if [ "$value" != "REG_DWORD 0x7" ]; then
+    echo "LumoCount is '$value' after cancelling"
+    return 1
+  fi
+}
+
+case_preview() {
+  local area='320x240+100+100' drawn
+  start_host "$(winepath -w "$saver")" 5000
+  find_window '^Lumo preview host$' 20 >/dev/null
+  sleep 2
+  screenshot "$scratch/preview1.rgb" "$area"
+  sleep 1
+  screenshot "$scratch/preview2.rgb" "$area"
+  drawn="$(count_not_magenta "$scratch/preview1.rgb")"
+  if [ "$drawn" -lt $((320 * 240 * 9 / 10)) ]; then
+    echo "the saver drew only $drawn of the host's 76800 pixels"
+    return 1
+  fi
+  expect_images_differ "$scratch/preview1.rgb" "$scratch/preview2.rgb" "the preview does not animate"
+  # The host destroys its window after 5 s and reports how the saver ended.
+  expect_exit_code "$host_pid" 30 0
+  if ! grep -q '^exit 0' "$scratch/host.log"; then
+    echo "host reported: $(tr -d '\r' <"$scratch/host.log")"
+    return 1
+  fi
+}
