@@ -1,6 +1,7 @@
 // In-place operations on 8-bit images: left-to-right mirroring and filling
 // a rectangle with one colour index.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -9,8 +10,27 @@
 
 namespace {
 
+uint64_t ReverseBytes(uint64_t value) {
+    value = ((value & 0x00FF00FF00FF00FFull) << 8) | ((value >> 8) & 0x00FF00FF00FF00FFull);
+    value = ((value & 0x0000FFFF0000FFFFull) << 16) | ((value >> 16) & 0x0000FFFF0000FFFFull);
+    return (value << 32) | (value >> 32);
+}
+
+// Exchanges eight pixels from each end at a time while at least sixteen
+// remain between the ends, then single pixels; the middle pixel of an odd
+// width stays in place.
 void MirrorRow(BYTE* row, int32_t width) {
-    for (int32_t left = 0, right = width - 1; left < right; ++left, --right) std::swap(row[left], row[right]);
+    int32_t left = 0, right = width;  // right is exclusive
+    for (; right - left >= 16; left += 8, right -= 8) {
+        uint64_t head, tail;
+        memcpy(&head, row + left, 8);
+        memcpy(&tail, row + right - 8, 8);
+        head = ReverseBytes(head);
+        tail = ReverseBytes(tail);
+        memcpy(row + left, &tail, 8);
+        memcpy(row + right - 8, &head, 8);
+    }
+    for (--right; left < right; ++left, --right) std::swap(row[left], row[right]);
 }
 
 }  // namespace

@@ -24,10 +24,12 @@ void BuildLookup(const RGBQUAD* table, ColorLookup* lookup) {
 // memmove rather than memcpy: source and destination may be the same image.
 void CopyRow(BYTE* to, const BYTE* from, size_t bytes) { memmove(to, from, bytes); }
 
+// Written as a select rather than a skipped store so the compiler can do
+// many pixels at a time; a key pixel stores the destination's own value.
 void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         BYTE index = from[i];
-        if (index != kKeyIndex) to[i] = index;
+        to[i] = index != kKeyIndex ? index : to[i];
     }
 }
 
