@@ -8,17 +8,23 @@
 
 namespace {
 
-// One 24-bit colour per index, taken from a source colour table once per call.
+// One 24-bit colour per index, taken from a source colour table once per
+// call: bytes blue, green, red and a zero, read as one 32-bit word.
 struct ColorLookup {
-    BYTE bgr[256][3];
+    uint32_t bgr0[256];
+    uint32_t fourthByteUnit;  // the word whose bytes are 0, 0, 0, 1
 };
 
+uint32_t WordOfBytes(BYTE b0, BYTE b1, BYTE b2, BYTE b3) {
+    const BYTE bytes[4] = {b0, b1, b2, b3};
+    uint32_t word;
+    memcpy(&word, bytes, 4);
+    return word;
+}
+
 void BuildLookup(const RGBQUAD* table, ColorLookup* lookup) {
-    for (size_t i = 0; i < 256; ++i) {
-        lookup->bgr[i][0] = table[i].rgbBlue;
-        lookup->bgr[i][1] = table[i].rgbGreen;
-        lookup->bgr[i][2] = table[i].rgbRed;
-    }
+    for (size_t i = 0; i < 256; ++i) lookup->bgr0[i] = WordOfBytes(table[i].rgbBlue, table[i].rgbGreen, table[i].rgbRed, 0);
+    lookup->fourthByteUnit = WordOfBytes(0, 0, 0, 1);
 }
 
 // memmove rather than memcpy: source and destination may be the same image.
@@ -33,15 +39,30 @@ void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t count) {
     }
 }
 
-void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t count, const ColorLookup& lookup) {
-    for (int32_t i = 0; i < count; ++i) memcpy(to + 3 * i, lookup.bgr[from[i]], 3);
+bool AllKeys(const BYTE* eightPixels) {
+    uint64_t word;
+    memcpy(&word, eightPixels, 8);
+    return word == 0x0101010101010101ull * kKeyIndex;  // the key index in every byte
 }
 
-void KeyedConvertRow24From8(BYTE* to, const BYTE* from, int32_t count, const ColorLookup& lookup) {
-    for (int32_t i = 0; i < count; ++i) {
+// Every pixel but the last of the row is stored as one four-byte word whose
+// fourth byte is the next pixel's first byte, stored back as it was.
+template <bool kKeyed>
+void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t count, const ColorLookup& lookup) {
+    int32_t last = count - 1;
+    for (int32_t i = 0; i < last; ++i) {
         BYTE index = from[i];
-        if (index != kKeyIndex) memcpy(to + 3 * i, lookup.bgr[index], 3);
+        if (kKeyed && index == kKeyIndex) {
+            // Sprites are mostly background: pass over eight key pixels at once where they run.
+            if (i + 8 <= last && AllKeys(from + i)) i += 7;
+            continue;
+        }
+        BYTE* pixel = to + 3 * i;
+        uint32_t word = lookup.bgr0[index] | uint32_t(pixel[3]) * lookup.fourthByteUnit;
+        memcpy(pixel, &word, 4);
     }
+    if (count <= 0 || (kKeyed && from[last] == kKeyIndex)) return;
+    memcpy(to + 3 * last, &lookup.bgr0[from[last]], 3);  // the first three bytes of the word
 }
 
 enum class DepthPair { Refused, Same24, Same8, Convert24From8 };
@@ -85,10 +106,10 @@ void TransferPixels(DepthPair pair, const dib::PixelLayout& destination, const d
             BuildLookup(sourceTable, &lookup);
             if (keyOn)
                 ForEachRow(destination, source, area,
-                           [&](BYTE* to, const BYTE* from) { KeyedConvertRow24From8(to, from, width, lookup); });
+                           [&](BYTE* to, const BYTE* from) { ConvertRow24From8<true>(to, from, width, lookup); });
             else
                 ForEachRow(destination, source, area,
-                           [&](BYTE* to, const BYTE* from) { ConvertRow24From8(to, from, width, lookup); });
+                           [&](BYTE* to, const BYTE* from) { ConvertRow24From8<false>(to, from, width, lookup); });
             break;
         }
         case DepthPair::Refused:

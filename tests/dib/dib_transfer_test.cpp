@@ -135,6 +135,26 @@ TEST(DibBlit, KeyedDrawKeepsDestinationUnderKeyPixelsOnly) {
     }
 }
 
+// Rows of long key runs broken by single figure pixels at every position,
+// the first and the last included.
+TEST(DibBlit, FigurePixelsBetweenKeyRunsOfAnyLengthAreDrawn) {
+    constexpr int32_t kWidth = 41, kHeight = 41;
+    Image source = Create(kWidth, kHeight, 8);
+    FillDistinctTable(source.get(), 77);
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            *PixelAt(source.get(), x, y) = (x == y || x == kWidth - 1 - y / 3 || (y % 10 == 0 && x % 9 == 0)) ? BYTE(20 + x) : 8;
+    for (int destinationBits : {8, 24}) {
+        Image destination = MakeSource(kWidth + 3, kHeight, destinationBits, 5);
+        Picture before = Capture(destination.get());
+        SourceRect rect{0, 0, -1, -1};
+        DibBlit(destination.get(), source.get(), 2, 0, &rect, kKeyOn);
+        EXPECT_EQ(Capture(destination.get()),
+                  ExpectedTransfer(before, Capture(source.get()), 2, 0, 0, 0, kWidth, kHeight, true))
+            << destinationBits;
+    }
+}
+
 TEST(DibBlit, TrueColourTransferIgnoresTheKey) {
     Image destination = Create(4, 2, 24);
     Image source = Create(4, 2, 24);
