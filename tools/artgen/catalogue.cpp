@@ -7,6 +7,7 @@
 #include "poses.h"
 #include "raster.h"
 #include "sequences.h"
+#include "icon_art.h"
 
 namespace artgen {
 
@@ -86,8 +87,7 @@ std::array<Rgb, 16> IconColors() {
 }
 
 Canvas DrawIconFace() {
-    Canvas face(32, 32);
-    DrawHead(face, {16.5, 17.5}, 0.42, Eyes::Open, false);
+    Canvas face = DrawIconArt();
     // Map every figure colour to the nearest icon colour.
     ColorTable table = FigureColorTable();
     std::array<Rgb, 16> colors = IconColors();

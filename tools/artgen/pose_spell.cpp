@@ -4,6 +4,7 @@
 //
 // She stands in the right half of the picture so that the tip lands on the
 // ground in front of her, over the left part where the mark is drawn.
+#include <algorithm>
 #include <cmath>
 
 #include "poses.h"
@@ -12,7 +13,6 @@ namespace artgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 struct SpellKey {
     double neckX, neckY, hipX;
@@ -24,10 +24,10 @@ struct SpellKey {
 
 constexpr SpellKey kSpell[15] = {
     {116, 138, 118, 102, 157, -35, Eyes::Open, Mouth::Smile, 6},      // 106 ready, held
-    {116, 137, 118, 104, 139, -15, Eyes::Open, Mouth::Open, 7},       // 107 raising
+    {116, 137, 118, 118, 139, 0, Eyes::Open, Mouth::Open, 7},         // 107 raising
     {117, 136, 118, 118, 124, -5, Eyes::Happy, Mouth::Open, 8},       // 108 overhead, held
-    {114, 139, 118, 103, 130, -60, Eyes::Open, Mouth::Open, 14},      // 109 swing begins
-    {110, 142, 118, 95, 158, -112, Eyes::Open, Mouth::Open, 20},      // 110 coming down
+    {114, 139, 118, 96, 149, -80, Eyes::Open, Mouth::Open, 14},       // 109 swing begins
+    {110, 142, 118, 93, 162, -115, Eyes::Open, Mouth::Open, 20},      // 110 coming down
     {108, 144, 118, 92, 172, -135, Eyes::Happy, Mouth::Open, 22},     // 111 tip on the ground
     {108, 144, 118, 92, 172, -135, Eyes::Happy, Mouth::Open, 18},     // 112 the burst
     {109, 143, 118, 93, 169, -128, Eyes::Open, Mouth::Oh, 14},        // 113
@@ -42,11 +42,15 @@ constexpr SpellKey kSpell[15] = {
 
 // Sparkles scattered around `centre` by a fixed pattern; `spread` grows as
 // they drift apart, `rise` lifts them, `count` thins them out as they fade.
-void AddSparkles(Pose& pose, Vec2 centre, double spread, double rise, int count, double size) {
-    static constexpr double kAngles[10] = {-80, 30, -140, 100, -20, 160, 60, -110, 135, -50};
+// With `rising`, they keep to the upper half and in front of her.
+void AddSparkles(Pose& pose, Vec2 centre, double spread, double rise, int count, double size, bool rising) {
+    static constexpr double kBurst[10] = {-80, 30, -140, 100, -20, 160, 60, -110, 135, -50};
+    static constexpr double kRising[10] = {-60, -15, -100, 20, -40, -80, 45, -120, 0, -70};
+    const double* kAngles = rising ? kRising : kBurst;
     static constexpr double kDistances[10] = {1.0, 0.7, 0.9, 1.1, 0.55, 0.8, 1.25, 0.65, 1.05, 0.9};
     for (int i = 0; i < count && i < 10; ++i) {
         Vec2 at = centre + Heading(kAngles[i]) * (spread * kDistances[i]) + Vec2{0, -rise * (0.6 + 0.1 * i)};
+        if (rising) at.x = std::min(at.x, 76.0);  // stay clear of her face
         double s = size * (i % 3 == 0 ? 1.0 : i % 3 == 1 ? 0.75 : 0.6);
         pose.sparkles.push_back({at, s, i % 4, (i % 2) * 45.0});
     }
@@ -82,31 +86,33 @@ Pose SpellPose(int step) {
     pose.staff.tip = {140, 211};
 
     Vec2 star = WandStar(pose);
+    // Where the tip strikes the ground; the sparkles rise from there.
+    const Vec2 strike{60, 203};
     switch (step) {
         case 2:
-            AddSparkles(pose, star, 12, 0, 4, 4);
+            AddSparkles(pose, star, 13, 0, 4, 4.5, false);
             break;
         case 3:
-            AddSparkles(pose, star, 9, 0, 3, 3.5);
+            AddSparkles(pose, star, 10, 0, 3, 4, false);
             break;
         case 5:
             pose.lowestRow = 216;
             AddRays(pose, star, 12, 27, 0);
-            AddSparkles(pose, star, 24, 4, 8, 5);
+            AddSparkles(pose, star, 25, 4, 8, 5.5, false);
             break;
         case 6:
             pose.lowestRow = 216;
             AddRays(pose, star, 16, 33, 12);
-            AddSparkles(pose, star, 32, 10, 10, 5.5);
+            AddSparkles(pose, star, 33, 10, 10, 6, false);
             break;
         default:
             if (step >= 7) {
-                int fade = step - 7;  // 0..7
-                AddSparkles(pose, star, 36 + 3 * fade, 16 + 7 * fade, 10 - fade - fade / 2, 5 - 0.4 * fade);
+                int fade = step - 7;  // 0..7: drifting up, thinning out, shrinking
+                AddSparkles(pose, strike + Vec2{-2.0 * fade, -14 - 6.0 * fade}, 30 + 2 * fade, 6 + 4 * fade,
+                            9 - fade, 5.8 - 0.25 * fade, true);
             }
             break;
     }
-    (void)kPi;
     return pose;
 }
 

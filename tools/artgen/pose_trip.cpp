@@ -20,19 +20,19 @@ struct TripKey {
 // Head position is given as the neck the head hangs from.
 constexpr TripKey kTrip[11] = {
     // 121 just landed: heels still up from the fall, hair flung up
-    {-96, 69, 176, 128, 184, 30, 136, 198, 15, 70, Eyes::Closed, Mouth::Flat},
+    {-104, 69, 176, 128, 184, 30, 136, 198, 15, 48, Eyes::Closed, Mouth::Flat},
     // 131 first kick: both feet up
-    {-96, 69, 176, 121, 178, 10, 129, 182, 20, 55, Eyes::Closed, Mouth::Flat},
+    {-104, 69, 176, 121, 178, 10, 129, 182, 20, 39, Eyes::Closed, Mouth::Flat},
     // 123 feet change over
-    {-96, 69, 176, 136, 204, 10, 121, 178, 10, 42, Eyes::Closed, Mouth::Flat},
+    {-104, 69, 176, 136, 204, 10, 121, 178, 10, 31, Eyes::Closed, Mouth::Flat},
     // 124 front foot up, held
-    {-96, 69, 176, 121, 178, 10, 138, 205, 5, 32, Eyes::Closed, Mouth::Flat},
+    {-104, 69, 176, 121, 178, 10, 138, 205, 5, 25, Eyes::Closed, Mouth::Flat},
     // 125 both settling, held
-    {-96, 69, 176, 130, 190, 30, 138, 204, 5, 22, Eyes::Closed, Mouth::Flat},
+    {-104, 69, 176, 130, 190, 30, 138, 204, 5, 19, Eyes::Closed, Mouth::Flat},
     // 126 a last twitch
-    {-96, 69, 176, 133, 196, 20, 139, 205, 0, 18, Eyes::Closed, Mouth::Flat},
+    {-104, 69, 176, 133, 196, 20, 139, 205, 0, 16, Eyes::Closed, Mouth::Flat},
     // 127 flat and still, held
-    {-96, 69, 176, 136, 206, 0, 139, 206, 0, 14, Eyes::Closed, Mouth::Flat},
+    {-104, 69, 176, 136, 206, 0, 139, 206, 0, 14, Eyes::Closed, Mouth::Flat},
     // 128 stirring
     {-84, 70, 175, 136, 206, 0, 139, 206, 0, 14, Eyes::Closed, Mouth::Flat},
     // 129 the head comes up

@@ -71,7 +71,7 @@ Pose WalkPose(int phase) {
 
     // Hair and hem lag the bob by a phase.
     double lag = std::sin(2 * kPi * (phase - 1) / 6.0);
-    pose.tailSwing = 14 + 5 * lag;
+    pose.tailSwing = 26 + 6 * lag;
     pose.skirtSwing = 2 + 1.5 * lag;
     pose.hatDegrees = -1.5 * lag;
     return FitFeetToRow(pose, kLowest[phase]);

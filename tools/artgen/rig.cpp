@@ -179,11 +179,11 @@ void DrawEye(Painter& p, const Frame& head, Vec2 centre, double rx, double ry, E
     if (eyes == Eyes::Wide) {
         // Wide-eyed surprise: the white of the eye shows round the iris.
         Mask white = p.Blank();
-        FillEllipse(white, c, head.R(rx + 1.5), head.R(ry + 1.2));
+        FillEllipse(white, c, head.R(rx + 1.0), head.R(ry + 0.8));
         p.Flat(white.Dilated(1), ink::eyeDark);
         p.Flat(white, ink::eyeWhite);
     }
-    double irisScale = eyes == Eyes::Wide ? 0.8 : 1.0;
+    double irisScale = eyes == Eyes::Wide ? 0.86 : 1.0;
     Mask eye = p.Blank();
     FillEllipse(eye, c, head.R(rx * irisScale), head.R(ry * irisScale));
     p.Flat(eye, ink::eyeDark);
@@ -201,12 +201,17 @@ void DrawEye(Painter& p, const Frame& head, Vec2 centre, double rx, double ry, E
     FillEllipse(shine, c + Vec2{-rx * 0.35 * head.scale, -ry * 0.42 * head.scale}, hr, hr * 1.2);
     FillEllipse(shine, c + Vec2{rx * 0.35 * head.scale, ry * 0.3 * head.scale}, hr * 0.55, hr * 0.55);
     p.Flat(shine, ink::eyeWhite);
-    // Upper lid with a lash flick toward the back of the head.
+    // Upper lid: an arc over the eye, heavier toward the outer corner (the
+    // back of the head), ending in a little lash that flicks up and out.
     Mask lid = p.Blank();
-    FillCapsule(lid, head.At(centre.x + rx * 0.95, centre.y - ry * 0.75),
-                head.At(centre.x - rx * 0.3, centre.y - ry * 1.02), head.R(1.0));
-    FillCapsule(lid, head.At(centre.x - rx * 0.3, centre.y - ry * 1.02),
-                head.At(centre.x - rx - 2.2, centre.y - ry * 0.75), head.R(1.2), head.R(0.6));
+    Vec2 last;
+    for (int i = 0; i <= 8; ++i) {
+        double t = (-25 - 130.0 * i / 8) * 3.14159265358979323846 / 180;
+        Vec2 at = head.At(centre.x + (rx + 0.4) * std::cos(t), centre.y + (ry + 0.5) * std::sin(t));
+        if (i > 0) FillCapsule(lid, last, at, head.R(0.8 + 0.07 * i));
+        last = at;
+    }
+    FillCapsule(lid, last, head.At(centre.x - rx - 2.4, centre.y - ry * 0.85), head.R(1.1), head.R(0.6));
     p.Flat(lid, ink::eyeDark);
 }
 
@@ -249,7 +254,7 @@ void DrawHat(Painter& p, const Frame& hat) {
                                            6)));
     Mask band = cone;
     Mask above = p.Blank();
-    FillPolygon(above, hat.Map({{-40, -7}, {40, -7}, {40, -60}, {-40, -60}}));
+    FillPolygon(above, hat.Map({{-40, -5}, {40, -5}, {40, -60}, {-40, -60}}));
     band.Remove(above);
     p.Part(brim, ink::hat, {2, 2, true});
     p.Shadow(cone, 1, 2);
@@ -263,9 +268,9 @@ void DrawHat(Painter& p, const Frame& hat) {
 }
 
 void DrawHeadParts(Painter& p, const Frame& head, Eyes eyes, Mouth mouth, bool hat, double tailTrail,
-                   double hatTilt, bool withTails) {
+                   double hatTilt) {
     const Vec2 tailRoot{-20, -13};
-    if (withTails) DrawTail(p, head, tailRoot, tailTrail, 66, 18, false);
+    DrawTail(p, head, tailRoot, tailTrail, 68, 19, false);
 
     // Skull and face.
     Mask face = p.Blank();
@@ -291,7 +296,7 @@ void DrawHeadParts(Painter& p, const Frame& head, Eyes eyes, Mouth mouth, bool h
     strands.Keep(cap.Eroded(1));
     p.Flat(strands, ink::hair.shadow);
 
-    if (withTails) DrawBow(p, head, tailRoot + Vec2{1, -1});
+    DrawBow(p, head, tailRoot + Vec2{1, -1});
 
     // Face details.
     Mask blush = p.Blank();
@@ -299,7 +304,7 @@ void DrawHeadParts(Painter& p, const Frame& head, Eyes eyes, Mouth mouth, bool h
     FillEllipse(blush, head.At(27, 15), head.R(2.2), head.R(2.0));
     blush.Keep(skin.Eroded(1));
     p.Flat(blush, ink::blush);
-    DrawEye(p, head, {9.5, 6}, 5.2, 7.6, eyes);
+    DrawEye(p, head, {9.5, 6}, 5.4, 7.8, eyes);
     DrawEye(p, head, {23.5, 5.5}, 3.4, 7.0, eyes);
     DrawMouth(p, head, mouth);
     if (hat)
@@ -533,7 +538,7 @@ Canvas DrawFigure(const Pose& pose) {
     // the face in two.
     if (pose.staff.hold == StaffHold::FrontHand)
         DrawStaff(p, pose.staff.tip, Normalized(front.hand - pose.staff.tip), pose.staff.length);
-    DrawHeadParts(p, head, pose.eyes, pose.mouth, pose.hat, pose.tailSwing, pose.hatDegrees, true);
+    DrawHeadParts(p, head, pose.eyes, pose.mouth, pose.hat, pose.tailSwing, pose.hatDegrees);
     if (pose.looseHat)
         DrawHat(p, {pose.looseHatAt, Rotated({-1, 0}, pose.looseHatDegrees), Rotated({0, 1}, pose.looseHatDegrees),
                     0.86});
@@ -546,13 +551,6 @@ Canvas DrawFigure(const Pose& pose) {
     DrawRays(canvas, pose.rays, pose.lowestRow);
     DrawSparkles(canvas, pose.sparkles, pose.lowestRow);
     return canvas;
-}
-
-void DrawHead(Canvas& canvas, Vec2 centre, double scale, Eyes eyes, bool hat) {
-    Painter p(canvas, canvas.height() - 1);
-    Frame head{centre, {-1, 0}, {0, 1}, scale};
-    DrawHeadParts(p, head, eyes, Mouth::Smile, hat, 0, 0, false);
-    canvas.Tidy();
 }
 
 }  // namespace artgen

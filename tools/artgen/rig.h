@@ -84,9 +84,6 @@ struct Pose {
 // Renders `pose` into a new key-filled picture.
 Canvas DrawFigure(const Pose& pose);
 
-// Renders only Lumo's head at `scale` with its centre at `centre`, for the icon.
-void DrawHead(Canvas& canvas, Vec2 centre, double scale, Eyes eyes, bool hat);
-
 // Position of the wand's star (its centre) for a pose, for placing effects.
 Vec2 WandStar(const Pose& pose);
 

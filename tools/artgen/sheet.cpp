@@ -7,6 +7,7 @@
 #include "gif_writer.h"
 #include "palette.h"
 #include "png_writer.h"
+#include "poses.h"
 #include "sequences.h"
 
 namespace artgen {
@@ -81,6 +82,15 @@ bool WriteSheet(const std::string& dir, const std::map<int, Canvas>& frames, con
         DrawRow(strip, kGap, ids, frames, nullptr);
         ok = WritePng(dir + "/" + names[r] + ".png", strip) && ok;
     }
+    // The program icon, enlarged 8x.
+    Canvas icon = DrawIconFace();
+    std::array<Rgb, 16> iconColors = IconColors();
+    ColorTable iconTable{};
+    for (int i = 0; i < 16; ++i) iconTable[i] = iconColors[i];
+    RgbImage iconImage(32 * 8, 32 * 8, kTealRgb);
+    DrawIndexed(iconImage, icon, iconTable, 0, 0, 8);
+    ok = WritePng(dir + "/icon.png", iconImage) && ok;
+
     ok = WriteSequenceGif(dir + "/walk.gif", kWalkSequence, frames) && ok;
     ok = WriteSequenceGif(dir + "/spell.gif", kSpellSequence, frames) && ok;
     ok = WriteSequenceGif(dir + "/trip.gif", kTripSequence, frames) && ok;

@@ -11,6 +11,7 @@
 namespace artgen {
 
 // contact-sheet.png (every picture at 2x on teal, labelled with its id),
+// icon.png (the program icon at 8x),
 // walk.gif, spell.gif and trip.gif (each at its real timing) and a strip
 // PNG per sequence, all in `dir`.
 bool WriteSheet(const std::string& dir, const std::map<int, Canvas>& frames, const Canvas& mark);
