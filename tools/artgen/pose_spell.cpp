@@ -97,13 +97,13 @@ Pose SpellPose(int step) {
             break;
         case 5:
             pose.lowestRow = 216;
-            AddRays(pose, star, 12, 27, 0);
-            AddSparkles(pose, star, 25, 4, 8, 5.5, false);
+            AddRays(pose, star, 13, 33, 0);  // the biggest burst, as the tip lands
+            AddSparkles(pose, star, 30, 6, 10, 6, false);
             break;
         case 6:
             pose.lowestRow = 216;
-            AddRays(pose, star, 16, 33, 12);
-            AddSparkles(pose, star, 33, 10, 10, 6, false);
+            AddRays(pose, star, 16, 29, 12);  // already drawing apart
+            AddSparkles(pose, star, 36, 12, 9, 5.5, false);
             break;
         default:
             if (step >= 7) {

@@ -444,9 +444,6 @@ void DrawStaff(Painter& p, Vec2 tip, Vec2 dir, double length) {
     Mask pole = p.Blank();
     FillCapsule(pole, tip, top, 2.0, 2.4);
     p.Part(pole, ink::wood, {1, 0, true});
-    Mask grain = p.Blank();
-    FillCapsule(grain, tip + dir * 20, top - dir * 20, 0.5);
-    grain.Keep(pole.Eroded(1));
     // Gold collar and an orb held in a little crescent.
     Vec2 side{-dir.y, dir.x};
     Mask crescent = p.Blank();
