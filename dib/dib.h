@@ -35,17 +35,36 @@ struct DibImage {
 // width or height and is written back by DibBlit.
 typedef RECT SourceRect;
 
+// Colour-table entries implied by biBitCount (2, 16, 256, else 0) and their bytes.
 WORD DibColorCount(const BITMAPINFOHEADER* header);
 WORD DibColorTableBytes(const BITMAPINFOHEADER* header);
+// A new palette object from the table that follows the header (static
+// entries 0-9 and 246-255 with flags 0, the rest PC_NOCOLLAPSE); null for a
+// header without a table.
 CPalette* DibPaletteFromHeader(const BITMAPINFOHEADER* header);
+// A blank image (all pixels zero; 8-bit ones with the default table and its
+// palette), or null when a side is not positive, the pixel memory would not
+// fit in 2 GB, or memory runs out.
 DibImage* DibCreate(int32_t width, int32_t height, int32_t trueColour);
+// The source's 256-entry table into the destination's header; the palette is
+// left for the caller to rebuild. Both images must be 8-bit, else nothing happens.
 void DibCopyColorTable(DibImage* destination, DibImage* source);
+// 0, 0, width, height; 0, 0, 1, 1 without an image.
 void DibGetSize(DibImage* image, RECT* size);
 
+// The depth pairs are 24 from 24, 24 from 8 and 8 from 8; any other pair,
+// or a null image, changes nothing. An 8-from-8 transfer first gives the
+// destination the source's colour table (DibCopy also a new owned palette).
+// Whatever the positions and rectangle, only pixels that lie inside both
+// images move, each to where it would have gone; nothing else is touched.
 void DibCopy(DibImage* destination, DibImage* source, int32_t x, int32_t y, WORD key);
 void DibBlit(DibImage* destination, DibImage* source, int32_t x, int32_t y, SourceRect* sourceRect, WORD key);
 
+// Turns an 8-bit image left to right in place; 24-bit images stay as they are.
 void DibMirror(DibImage* image);
+// Sets the pixels between two inclusive corners of an 8-bit image to one
+// index; corners in the other order mean the same rectangle, and the part
+// outside the image is left out.
 void DibFillRect(DibImage* image, int32_t left, int32_t top, int32_t right, int32_t bottom, BYTE index);
 
 // A new 8-bit image from bitmap resource `id` of the program; null when the
