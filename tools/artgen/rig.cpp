@@ -293,6 +293,10 @@ void DrawHeadParts(Painter& p, const Frame& head, Eyes eyes, Mouth mouth, bool h
     Mask strands = p.Blank();
     FillCapsule(strands, head.At(8, -15), head.At(8, -5), head.R(0.6));
     FillCapsule(strands, head.At(19, -14), head.At(19, -4), head.R(0.6));
+    // and down the back of the head toward the nape.
+    FillCapsule(strands, head.At(-8, -24), head.At(-18, -6), head.R(0.6));
+    FillCapsule(strands, head.At(-18, -6), head.At(-21, 10), head.R(0.6));
+    FillCapsule(strands, head.At(4, -27), head.At(-6, -12), head.R(0.6));
     strands.Keep(cap.Eroded(1));
     p.Flat(strands, ink::hair.shadow);
 
@@ -350,6 +354,13 @@ void DrawDress(Painter& p, const Pose& pose) {
     FillCapsule(pleats, torso.At(-6, 31), torso.At(-10 - pose.skirtSwing * 0.8, hem - 2), 0.6);
     pleats.Keep(dress.Eroded(1));
     p.Flat(pleats, ink::dress.shadow);
+    // A white apron over the front of the skirt.
+    Mask apron = p.Blank();
+    FillPolygon(apron, torso.Map(SmoothClosed({{9, 25}, {15, 36}, {20 - pose.skirtSwing * 0.8, hem - 4}, {8 - pose.skirtSwing, hem},
+                                               {1 - pose.skirtSwing * 0.6, hem - 6}, {3, 30}},
+                                              5)));
+    apron.Keep(dress);
+    p.Part(apron, ink::white, {2, 1, true});
     // White frill along the hem.
     Mask frill = dress;
     Mask upper = p.Blank();
@@ -358,14 +369,14 @@ void DrawDress(Painter& p, const Pose& pose) {
     p.Part(frill, ink::white, {1, 0, true});
     // Sailor collar with a ribbon tie.
     Mask collar = p.Blank();
-    FillPolygon(collar, torso.Map(SmoothClosed({{7, -1}, {12, 6}, {7, 10}, {0, 11}, {-7, 10}, {-13, 6},
-                                                {-10, -1}, {0, -3}},
+    FillPolygon(collar, torso.Map(SmoothClosed({{7, -1}, {12, 7}, {8, 12}, {0, 13}, {-8, 13}, {-15, 12},
+                                                {-12, 2}, {-8, -2}, {0, -3}},
                                                5)));
     p.Part(collar, ink::white, {2, 0, true});
     Mask tie = p.Blank();
-    FillPolygon(tie, torso.Map({{9, 7}, {14, 14}, {9, 13}}));
-    FillPolygon(tie, torso.Map({{9, 7}, {6, 15}, {3, 12}}));
-    FillEllipse(tie, torso.At(9, 7), 2.6, 2.6);
+    FillPolygon(tie, torso.Map({{10, 9}, {16, 17}, {11, 16}}));
+    FillPolygon(tie, torso.Map({{10, 9}, {8, 19}, {4, 15}}));
+    FillEllipse(tie, torso.At(10, 9), 3, 3);
     p.Part(tie, ink::ribbon, {1, 0, true});
 }
 
