@@ -186,7 +186,7 @@ int GetDIBits(HDC dcHandle, HBITMAP bitmapHandle, UINT startScan, UINT scanLines
     WORD bitCount = header.biBitCount;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB) return 0;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) return 0;
-    if (header.biHeight == LONG_MIN) return 0;
+    if (header.biHeight == INT32_MIN) return 0;
     LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     size_t stride = DibStride(header.biWidth, bitCount);
     uint64_t imageBytes = uint64_t(stride) * uint64_t(height);
