@@ -1,0 +1,129 @@
+// The animation tick, run by the window's 32 ms timer: erase every
+// character from the clean background, advance and redraw the active ones in
+// depth order, let them choose what to do next, bring back those that left,
+// and have the window repaint what changed.
+#include <algorithm>
+#include <iterator>
+
+#include "anim/respawn.h"
+#include "anim/sequence_choice.h"
+#include "anim/sequences.h"
+#include "anim/sprite_clip.h"
+#include "saver/saver_wnd.h"
+
+namespace {
+
+// Walking counters stop here; the gates only ask for 60 and 120.
+constexpr int32_t kWalkCounterCap = 240;
+
+// Speed while the trip shows frames 2 to 5: she slides to a stop.
+constexpr int32_t kTripSlowdown[] = {4, 3, 2, 0};
+constexpr uint32_t kFirstSlowTripFrame = 2;
+
+void ReleaseScratch(DibImage* image) {
+    if (image == nullptr) return;
+    image->DibFree();
+    delete image;
+}
+
+// The stored character count may be anything; there are only nine slots.
+int ActiveSlotCount(int characterCount) { return std::clamp(characterCount, 0, kSlotCount); }
+
+}  // namespace
+
+void CSaverWnd::OnTimer(UINT_PTR eventId) {
+    if (eventId != timerId || tickBusy) {
+        CWnd::OnTimer(eventId);
+        return;
+    }
+    tickBusy = 1;
+    const int32_t W = sceneWidth;
+    const int32_t H = sceneHeight;
+    DibImage* frameScratch = DibCreate(kSpriteWidth, kSpriteHeight, 0);
+    DibImage* markScratch = DibCreate(kSpriteWidth, kMarkHeight, 0);
+
+    // Erase every slot's last box, active or not, from the clean background.
+    for (const CharacterSlot& slot : slots) {
+        RECT eraseRect = EraseRectOf(slot, H);
+        DibBlit(sceneImage, cleanBackground, eraseRect.left, eraseRect.top, &eraseRect, kKeyOff);
+        ::InvalidateRect(m_hWnd, &eraseRect, FALSE);
+    }
+
+    bool anyRespawned = false;
+    const int activeCount = ActiveSlotCount(characterCount);
+    for (int index = 0; index < activeCount; ++index) {
+        CharacterSlot& slot = slots[index];
+
+        if (slot.startDelay != 0) {
+            --slot.startDelay;
+            continue;
+        }
+
+        const int32_t boxLeft = ClampedBoxLeft(slot.x, W);
+        slot.eraseX = boxLeft;
+        slot.eraseY = slot.y;
+        const RECT repaintBox = RepaintBoxOf(boxLeft, slot.y);
+
+        // Pictures face left as stored; a character walking right is mirrored.
+        DibCopy(markScratch, groundMark, 0, 0, kKeyOff);
+        DibCopy(frameScratch, slot.frames[slot.frameIndex], 0, 0, kKeyOff);
+        if (!slot.movingLeft) {
+            DibMirror(frameScratch);
+            DibMirror(markScratch);
+        }
+
+        const ClippedSpan columns = ClipSpan(slot.x, kSpriteWidth, W);
+
+        if (slot.frames == spellFrames && slot.frameIndex == kMarkFrameIndex) {
+            // Stamped into the clean background too, so it stays for good.
+            const ClippedSpan markRows = ClipSpan(slot.y + kMarkOffset, kMarkHeight, H);
+            RECT markRect = SourceRectOf(columns, markRows);
+            DibBlit(sceneImage, markScratch, columns.destination, markRows.destination, &markRect, kKeyOn);
+            markRect = SourceRectOf(columns, markRows);
+            DibBlit(cleanBackground, markScratch, columns.destination, markRows.destination, &markRect, kKeyOn);
+        } else if (slot.frames == tripFrames && slot.frameIndex >= kFirstSlowTripFrame &&
+                   slot.frameIndex < kFirstSlowTripFrame + std::size(kTripSlowdown)) {
+            slot.speed = kTripSlowdown[slot.frameIndex - kFirstSlowTripFrame];
+        }
+
+        const ClippedSpan rows = ClipSpan(slot.y, kSpriteHeight, H);
+        RECT spriteRect = SourceRectOf(columns, rows);
+        DibBlit(sceneImage, frameScratch, columns.destination, rows.destination, &spriteRect, kKeyOn);
+        ::InvalidateRect(m_hWnd, &repaintBox, FALSE);
+
+        // The countdown is 8 bits wide, like the duration bytes it is loaded from.
+        slot.countdown = uint8_t(slot.countdown - 1);
+        if (slot.countdown == 0) {
+            ++slot.frameIndex;
+            if (slot.frameIndex < slot.frameCount) {
+                slot.countdown = uint8_t(2 * slot.durations[slot.frameIndex]);
+                slot.x += slot.movingLeft ? -slot.speed : slot.speed;
+            }
+        }
+
+        if (slot.frames == walkFrames) {
+            if (slot.walkSinceSpell < kWalkCounterCap) ++slot.walkSinceSpell;
+            if (slot.walkSinceTrip < kWalkCounterCap) ++slot.walkSinceTrip;
+        }
+
+        const bool sequenceDone = slot.frameIndex == slot.frameCount;
+        // The limits are strict: a box just outside an edge is still in play.
+        if ((sequenceDone && slot.frames == tripFrames) || slot.x < -kSpriteWidth || slot.x > W) {
+            RespawnAtEdge(*this, slot);
+            anyRespawned = true;
+            continue;
+        }
+        if (sequenceDone) ChooseWhatFollows(*this, slot);
+    }
+
+    // Respawned characters took new heights; restore the depth order.
+    if (anyRespawned) SortSlotsByY();
+
+    // The preview scales the whole scene, so the boxes do not match the window.
+    if (previewMode) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+
+    ReleaseScratch(frameScratch);
+    ReleaseScratch(markScratch);
+    tickBusy = 0;
+    ::UpdateWindow(m_hWnd);
+}
