@@ -1,0 +1,219 @@
+#include "cast_fixture.h"
+
+#include <cstring>
+
+#include "anim/random.h"
+#include "anim/sequences.h"
+
+namespace animtest {
+
+PixelView::PixelView(const DibImage* image) {
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image->headerBlock));
+    width = header->biWidth;
+    height = header->biHeight;
+    bytesPerPixel = header->biBitCount / 8;
+    GlobalUnlock(image->headerBlock);
+    stride = (size_t(width) * bytesPerPixel + 3) / 4 * 4;
+    bits = image->bits;
+}
+
+void ImageDeleter::operator()(DibImage* image) const {
+    image->DibFree();
+    delete image;
+}
+
+BYTE BackgroundAt(int32_t x, int32_t y) { return BYTE(20 + (x / 8 + 3 * (y / 8)) % 60); }
+
+BYTE RulerAt(int32_t column, int32_t row) { return BYTE(10 + (row * 7 + column) % 200); }
+
+namespace {
+
+void FillImage(DibImage* image, const std::function<BYTE(int32_t x, int32_t y)>& pixel) {
+    PixelView view(image);
+    for (int32_t y = 0; y < view.height; ++y) {
+        for (int32_t x = 0; x < view.width; ++x) {
+            BYTE value = pixel(x, y);
+            BYTE* at = view.At(x, y);
+            for (int32_t b = 0; b < view.bytesPerPixel; ++b) at[b] = BYTE(value + 90 * b);
+        }
+    }
+}
+
+DibImage* MakeCodedFrame(BYTE code) {
+    DibImage* frame = DibCreate(kSpriteWidth, kSpriteHeight, 0);
+    SetGreyColorTable(frame);
+    FillImage(frame, [code](int32_t x, int32_t y) -> BYTE {
+        if (y >= kBandRows) return kKeyIndex;
+        return x < 10 ? kFacingCode : code;
+    });
+    return frame;
+}
+
+DibImage* MakeMark() {
+    DibImage* mark = DibCreate(kSpriteWidth, kMarkHeight, 0);
+    SetGreyColorTable(mark);
+    FillImage(mark, [](int32_t x, int32_t y) -> BYTE {
+        bool inBlock = x >= kMarkLeft && x < kMarkRight && y >= kMarkTop && y < kMarkBottom;
+        return inBlock ? kMarkCode : kKeyIndex;
+    });
+    return mark;
+}
+
+}  // namespace
+
+DibImage* MakeRuler(int32_t width, int32_t height) {
+    DibImage* ruler = DibCreate(width, height, 0);
+    SetGreyColorTable(ruler);
+    FillImage(ruler, [](int32_t x, int32_t y) { return RulerAt(x, y); });
+    return ruler;
+}
+
+void SetGreyColorTable(DibImage* image) {
+    auto* block = static_cast<BYTE*>(GlobalLock(image->headerBlock));
+    for (int i = 0; i < 256; ++i) {
+        RGBQUAD entry{BYTE(i), BYTE(i), BYTE(i), 0};
+        memcpy(block + 40 + 4 * i, &entry, sizeof(entry));
+    }
+    GlobalUnlock(image->headerBlock);
+}
+
+uint32_t SeedWhere(const std::function<bool()>& wanted) {
+    for (uint32_t seed = 1;; ++seed) {
+        SeedRandom(seed);
+        if (wanted()) {
+            SeedRandom(seed);
+            return seed;
+        }
+    }
+}
+
+std::vector<int32_t> DrawsFrom(uint32_t seed, int count) {
+    SeedRandom(seed);
+    std::vector<int32_t> draws;
+    for (int i = 0; i < count; ++i) draws.push_back(NextRandom());
+    SeedRandom(seed);
+    return draws;
+}
+
+bool SameSlot(const CharacterSlot& a, const CharacterSlot& b) {
+    return a.frames == b.frames && a.x == b.x && a.y == b.y && a.eraseX == b.eraseX && a.eraseY == b.eraseY &&
+           a.movingLeft == b.movingLeft && a.frameIndex == b.frameIndex && a.frameCount == b.frameCount &&
+           a.speed == b.speed && a.durations == b.durations && a.countdown == b.countdown &&
+           a.walkSinceTrip == b.walkSinceTrip && a.walkSinceSpell == b.walkSinceSpell && a.startDelay == b.startDelay;
+}
+
+::testing::AssertionResult ImageMatches(const DibImage* image,
+                                        const std::function<BYTE(int32_t x, int32_t y)>& expected) {
+    PixelView view(image);
+    for (int32_t y = 0; y < view.height; ++y) {
+        for (int32_t x = 0; x < view.width; ++x) {
+            const BYTE actual = *view.At(x, y);
+            const BYTE wanted = expected(x, y);
+            if (actual != wanted) {
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(actual)
+                                                     << ", expected " << int(wanted);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool MarkBlockShownAt(const DibImage* image, int32_t left, int32_t top, bool mirrored) {
+    PixelView view(image);
+    const int32_t blockLeft = mirrored ? kSpriteWidth - kMarkRight : kMarkLeft;
+    const int32_t blockRight = mirrored ? kSpriteWidth - kMarkLeft : kMarkRight;
+    for (int32_t y = top + kMarkTop; y < top + kMarkBottom; ++y) {
+        for (int32_t x = left + blockLeft; x < left + blockRight; ++x) {
+            if (*view.At(x, y) != kMarkCode) return false;
+        }
+    }
+    return true;
+}
+
+void CastFixture::MakeWindow(int32_t width, int32_t height, int bitCount) {
+    W = width;
+    H = height;
+    window.reset(new CSaverWnd(0));
+    window->sceneWidth = width;
+    window->sceneHeight = height;
+    window->timerId = 69;
+    window->tickBusy = 0;
+    window->previewMode = 0;
+    window->scene8Bit = bitCount == 8;
+
+    window->cleanBackground = DibCreate(width, height, bitCount == 24);
+    FillImage(window->cleanBackground, BackgroundAt);
+    window->sceneImage = DibCreate(width, height, bitCount == 24);
+    DibCopy(window->sceneImage, window->cleanBackground, 0, 0, kKeyOff);
+
+    for (int i = 0; i < kWalkFrameCount; ++i) {
+        window->walkFrames[i] = MakeCodedFrame(BYTE(kWalkCode + i));
+        window->walkDurations[i] = kWalkDurationBytes[i];
+    }
+    for (int i = 0; i < kTripFrameCount; ++i) {
+        window->tripFrames[i] = MakeCodedFrame(BYTE(kTripCode + i));
+        window->tripDurations[i] = kTripDurationBytes[i];
+    }
+    for (int i = 0; i < kSpellFrameCount; ++i) {
+        window->spellFrames[i] = MakeCodedFrame(BYTE(kSpellCode + i));
+        window->spellDurations[i] = kSpellDurationBytes[i];
+    }
+    window->groundMark = MakeMark();
+
+    for (CharacterSlot& slot : window->slots) slot = ParkedSlot();
+    window->characterCount = 1;
+}
+
+CharacterSlot CastFixture::WalkingSlot(int32_t x, int32_t y, int32_t movingLeft) const {
+    CharacterSlot slot{};
+    slot.frames = window->walkFrames;
+    slot.durations = window->walkDurations;
+    slot.frameCount = kWalkFrameCount;
+    slot.x = x;
+    slot.y = y;
+    slot.eraseX = x < 0 ? 0 : (x > W - kSpriteWidth ? W - kSpriteWidth : x);
+    slot.eraseY = y;
+    slot.movingLeft = movingLeft;
+    slot.frameIndex = 0;
+    slot.countdown = 2;
+    slot.speed = 8;
+    return slot;
+}
+
+CharacterSlot CastFixture::ParkedSlot() const {
+    CharacterSlot slot = WalkingSlot(0, 100000, 1);
+    slot.eraseY = 0;
+    return slot;
+}
+
+void CastFixture::Tick() { window->OnTimer(window->timerId); }
+
+BYTE CastFixture::DrawnCodeAt(int32_t x, int32_t y) const {
+    return *PixelView(window->sceneImage).At(x + kSpriteWidth / 2, y + kBandRows / 2);
+}
+
+bool CastFixture::SceneShowsOnlyBackground() const {
+    PixelView scene(window->sceneImage);
+    PixelView clean(window->cleanBackground);
+    for (int32_t y = 0; y < H; ++y) {
+        if (memcmp(scene.At(0, y), clean.At(0, y), size_t(W) * scene.bytesPerPixel) != 0) return false;
+    }
+    return true;
+}
+
+void CastFixture::ReleaseWindow() {
+    if (!window) return;
+    auto release = [](DibImage*& image) {
+        if (image) ImageDeleter()(image);
+        image = nullptr;
+    };
+    for (DibImage*& frame : window->walkFrames) release(frame);
+    for (DibImage*& frame : window->tripFrames) release(frame);
+    for (DibImage*& frame : window->spellFrames) release(frame);
+    release(window->groundMark);
+    release(window->cleanBackground);
+    release(window->sceneImage);
+    window.reset();
+}
+
+}  // namespace animtest
