@@ -131,6 +131,7 @@ bool MarkBlockShownAt(const DibImage* image, int32_t left, int32_t top, bool mir
 }
 
 void CastFixture::MakeWindow(int32_t width, int32_t height, int bitCount) {
+    ReleaseWindow();
     W = width;
     H = height;
     window.reset(new CSaverWnd(0));

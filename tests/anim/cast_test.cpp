@@ -97,17 +97,26 @@ protected:
     }
 };
 
-TEST_F(SortSlots, EqualHeightsCanBeCarriedPastEachOther) {
-    SetHeights({5, 5, 1, 100, 101, 102, 103, 104, 105});
-    window->SortSlotsByY();
-    EXPECT_EQ(OrderByStartingIndex(), (std::vector<int32_t>{2, 1, 0, 3, 4, 5, 6, 7, 8}));
-}
+struct SortCase {
+    const char* name;
+    std::vector<int32_t> heights;
+    std::vector<int32_t> order;  // starting index of the slot now at each index
+};
 
-TEST_F(SortSlots, OrdersAllNineBySignedHeight) {
-    SetHeights({300, -4, 12, -188, 291, 0, -100, 44, 13});
-    window->SortSlotsByY();
-    EXPECT_EQ(OrderByStartingIndex(), (std::vector<int32_t>{3, 6, 1, 5, 2, 8, 7, 4, 0}));
-    for (int i = 0; i + 1 < kSlotCount; ++i) EXPECT_LE(window->slots[i].y, window->slots[i + 1].y);
+TEST_F(SortSlots, OrdersAllNineBySignedHeightWithoutExchangingEquals) {
+    const SortCase cases[] = {
+        {"an exchange carries a slot past its equal", {5, 5, 1, 100, 101, 102, 103, 104, 105},
+         {2, 1, 0, 3, 4, 5, 6, 7, 8}},
+        {"equals in order stay", {5, 5, 7, 7, 7, 100, 101, 102, 103}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"signed heights", {300, -4, 12, -188, 291, 0, -100, 44, 13}, {3, 6, 1, 5, 2, 8, 7, 4, 0}},
+        {"reversed", {9, 8, 7, 6, 5, 4, 3, 2, 1}, {8, 7, 6, 5, 4, 3, 2, 1, 0}},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetHeights(c.heights);
+        window->SortSlotsByY();
+        EXPECT_EQ(OrderByStartingIndex(), c.order);
+    }
 }
 
 TEST_F(SortSlots, MovesWholeRecords) {

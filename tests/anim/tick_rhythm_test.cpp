@@ -78,7 +78,9 @@ TEST_F(TickRhythm, SpellTakesFiftyFourTicksInPlaceAndStampsOnTicks35And36) {
             EXPECT_EQ(Slot().x, 300);
             const bool stamped = MarkBlockShownAt(window->cleanBackground, 300, markTop, false);
             EXPECT_EQ(stamped, tick >= 35);
-            if (tick >= 35) EXPECT_TRUE(MarkBlockShownAt(window->sceneImage, 300, markTop, false));
+            if (tick >= 35) {
+                EXPECT_TRUE(MarkBlockShownAt(window->sceneImage, 300, markTop, false));
+            }
         }
     }
     EXPECT_EQ(tick, 54);
@@ -139,6 +141,18 @@ TEST_F(TickRhythm, TripTakes128TicksAnd25PixelsThenRespawnsAtAnEdge) {
     EXPECT_EQ(Slot().walkSinceSpell, 61);
     Tick();
     EXPECT_TRUE(SceneShowsOnlyBackground());
+
+    // She walks in at her new height and leaves no trail behind.
+    for (int i = 0; i < 100; ++i) Tick();
+    const int32_t drawnLeft = Slot().x;
+    Tick();
+    ASSERT_GT(drawnLeft, kSpriteWidth + 8);  // clear of the parked slots' erase box
+    const PixelView scene(window->sceneImage);
+    EXPECT_TRUE(ImageMatches(window->sceneImage, [&](int32_t x, int32_t y) {
+        const bool inBox = x >= drawnLeft && x < drawnLeft + kSpriteWidth && y >= 36 && y < 36 + kBandRows;
+        return inBox ? *scene.At(x, y) : BackgroundAt(x, y);
+    }));
+    EXPECT_GE(DrawnCodeAt(drawnLeft, 36), kWalkCode);
 }
 
 }  // namespace
