@@ -2,8 +2,8 @@
 // ground in front (the ground mark appears under its tip), then lower it
 // while the sparkles drift up and fade.
 //
-// She stands in the right half of the picture so that the tip lands on the
-// ground in front of her, over the left part where the mark is drawn.
+// She stands in the right half of the picture, close to where she walks, and
+// the tip lands on the ground in front of her, over the middle of the mark.
 #include <algorithm>
 #include <cmath>
 
@@ -23,21 +23,21 @@ struct SpellKey {
 };
 
 constexpr SpellKey kSpell[15] = {
-    {116, 138, 118, 102, 157, -35, Eyes::Open, Mouth::Smile, 6},      // 106 ready, held
-    {116, 137, 118, 118, 139, 0, Eyes::Open, Mouth::Open, 7},         // 107 raising
-    {117, 136, 118, 118, 124, -5, Eyes::Happy, Mouth::Open, 8},       // 108 overhead, held
-    {114, 139, 118, 96, 149, -80, Eyes::Open, Mouth::Open, 14},       // 109 swing begins
-    {110, 142, 118, 93, 162, -115, Eyes::Open, Mouth::Open, 20},      // 110 coming down
-    {108, 144, 118, 92, 172, -135, Eyes::Happy, Mouth::Open, 22},     // 111 tip on the ground
-    {108, 144, 118, 92, 172, -135, Eyes::Happy, Mouth::Open, 18},     // 112 the burst
-    {109, 143, 118, 93, 169, -128, Eyes::Open, Mouth::Oh, 14},        // 113
-    {110, 142, 118, 95, 166, -120, Eyes::Open, Mouth::Smile, 11},     // 114
-    {111, 141, 118, 97, 164, -108, Eyes::Open, Mouth::Smile, 9},      // 115
-    {112, 140, 118, 98, 162, -92, Eyes::Open, Mouth::Smile, 8},       // 116
-    {113, 139, 118, 99, 160, -75, Eyes::Open, Mouth::Smile, 7},       // 117
-    {114, 139, 118, 100, 159, -60, Eyes::Happy, Mouth::Smile, 6},     // 118
-    {115, 138, 118, 101, 158, -46, Eyes::Happy, Mouth::Smile, 6},     // 119
-    {116, 138, 118, 102, 157, -38, Eyes::Open, Mouth::Smile, 6},      // 120
+    {104, 138, 106, 90, 157, -35, Eyes::Open, Mouth::Smile, 6},      // 106 ready, held
+    {104, 137, 106, 106, 139, 0, Eyes::Open, Mouth::Open, 7},         // 107 raising
+    {105, 136, 106, 106, 124, -5, Eyes::Happy, Mouth::Open, 8},       // 108 overhead, held
+    {102, 139, 106, 84, 149, -80, Eyes::Open, Mouth::Open, 14},       // 109 swing begins
+    {98, 142, 106, 81, 162, -115, Eyes::Open, Mouth::Open, 20},      // 110 coming down
+    {96, 144, 106, 80, 172, -135, Eyes::Happy, Mouth::Open, 22},     // 111 tip on the ground
+    {96, 144, 106, 80, 172, -135, Eyes::Happy, Mouth::Open, 18},     // 112 the burst
+    {97, 143, 106, 81, 169, -128, Eyes::Open, Mouth::Oh, 14},        // 113
+    {98, 142, 106, 83, 166, -120, Eyes::Open, Mouth::Smile, 11},     // 114
+    {99, 141, 106, 85, 164, -108, Eyes::Open, Mouth::Smile, 9},      // 115
+    {100, 140, 106, 86, 162, -92, Eyes::Open, Mouth::Smile, 8},       // 116
+    {101, 139, 106, 87, 160, -75, Eyes::Open, Mouth::Smile, 7},       // 117
+    {102, 139, 106, 88, 159, -60, Eyes::Happy, Mouth::Smile, 6},     // 118
+    {103, 138, 106, 89, 158, -46, Eyes::Happy, Mouth::Smile, 6},     // 119
+    {104, 138, 106, 90, 157, -38, Eyes::Open, Mouth::Smile, 6},      // 120
 };
 
 // Sparkles scattered around `centre` by a fixed pattern; `spread` grows as
@@ -50,7 +50,7 @@ void AddSparkles(Pose& pose, Vec2 centre, double spread, double rise, int count,
     static constexpr double kDistances[10] = {1.0, 0.7, 0.9, 1.1, 0.55, 0.8, 1.25, 0.65, 1.05, 0.9};
     for (int i = 0; i < count && i < 10; ++i) {
         Vec2 at = centre + Heading(kAngles[i]) * (spread * kDistances[i]) + Vec2{0, -rise * (0.6 + 0.1 * i)};
-        if (rising) at.x = std::min(at.x, 76.0);  // stay clear of her face
+        if (rising) at.x = std::min(at.x, 64.0);  // stay clear of her face
         double s = size * (i % 3 == 0 ? 1.0 : i % 3 == 1 ? 0.75 : 0.6);
         pose.sparkles.push_back({at, s, i % 4, (i % 2) * 45.0});
     }
@@ -79,15 +79,15 @@ Pose SpellPose(int step) {
     pose.mouth = k.mouth;
     pose.tailSwing = k.tail;
     pose.skirtSwing = (k.hipX - k.neckX) * 0.25;
-    pose.frontAnkle = {110, 204};
-    pose.backAnkle = {126, 204};
-    pose.backHand = {134, 160};
+    pose.frontAnkle = {98, 204};
+    pose.backAnkle = {114, 204};
+    pose.backHand = {122, 160};
     pose.staff.hold = StaffHold::BackHand;
-    pose.staff.tip = {140, 211};
+    pose.staff.tip = {128, 211};
 
     Vec2 star = WandStar(pose);
     // Where the tip strikes the ground; the sparkles rise from there.
-    const Vec2 strike{60, 203};
+    const Vec2 strike{48, 203};
     switch (step) {
         case 2:
             AddSparkles(pose, star, 13, 0, 4, 4.5, false);
