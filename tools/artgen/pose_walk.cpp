@@ -52,7 +52,7 @@ Pose WalkPose(int phase) {
     int q = phase % 6;
     double bob = kBob[q];
     double wave = std::sin(2 * kPi * phase / 6.0);
-    pose.neck = {100, 138 + bob};
+    pose.neck = {99, 138 + bob};
     pose.hip = {102, 176 + bob};
     pose.headDegrees = -1.0 * wave;
 
@@ -67,7 +67,7 @@ Pose WalkPose(int phase) {
     pose.staff.hold = StaffHold::FrontHand;
     pose.staff.tip = {staff.tipX, staff.tipY};
     pose.frontHand = {staff.handX, staff.handY + bob};
-    pose.backHand = {114 + 4 * std::sin(2 * kPi * phase / 12.0), 160 + bob};
+    pose.backHand = {113 + 7 * std::sin(2 * kPi * phase / 12.0), 160 + bob};
 
     // Hair and hem lag the bob by a phase.
     double lag = std::sin(2 * kPi * (phase - 1) / 6.0);
