@@ -45,7 +45,10 @@ passed=0
 failed=0
 for case in "${wine_cases[@]}"; do
   echo "-- $case"
-  if ( set -e; "case_$case" ); then
+  # Not inside a condition, where -e would be ignored.
+  ( set -e; [ -n "${LUMO_WINE_TRACE:-}" ] && set -x; "case_$case" )
+  status=$?
+  if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
   else
     echo "FAILED: $case"

@@ -16,17 +16,24 @@ case_unknown_switches() {
 }
 
 case_password_message() {
-  local box
-  start_saver /a
+  local box wanted
+  # Wine's message box traces its text as UTF-16 code units.
+  WINEDEBUG=trace+msgbox start_saver /a
   box="$(find_window '^Lumo$' 20)"
   sleep 0.5
   xdotool windowfocus --sync "$box" key Return
   expect_exit_code "$saver_pid" 10 0
+  wanted="$(utf16_escapes 'パスワードの設定はできません')"
+  if ! grep -qF "L\"$wanted\"" "$scratch/saver.log"; then
+    echo "message box text is not the Japanese message: $(grep -m1 'msgbox' "$scratch/saver.log")"
+    return 1
+  fi
 }
 
 case_full_screen() {
-  local window before first second
+  local window
   delete_settings
+  store_character_count 9
   # Another program's window first: the saver must cover it.
   start_host - 8000
   find_window '^Lumo preview host$' 20 >/dev/null
@@ -38,7 +45,8 @@ case_full_screen() {
     echo "the saver's window is not on top: $(stacking_order | head -3 | tr '\n' ' ')"
     return 1
   fi
-  sleep 1
+  # Characters enter from outside the screen, one after another.
+  sleep 2
   screenshot "$scratch/first.rgb"
   sleep 1
   screenshot "$scratch/second.rgb"
@@ -86,9 +94,10 @@ case_configuration_dialog() {
 
 case_preview() {
   local area='320x240+100+100' drawn
+  store_character_count 9
   start_host "$(winepath -w "$saver")" 5000
   find_window '^Lumo preview host$' 20 >/dev/null
-  sleep 2
+  sleep 2.5
   screenshot "$scratch/preview1.rgb" "$area"
   sleep 1
   screenshot "$scratch/preview2.rgb" "$area"

@@ -1,6 +1,8 @@
 # Helpers of the Wine suite, sourced by run.sh: starting and awaiting Wine
 # programs, finding their X windows, taking screenshots, reading the
-# registry. Each check prints why it failed and returns non-zero.
+# registry. Each check prints why it failed and returns non-zero; the cases
+# run with -e and pipefail, so a helper that may find nothing says so with
+# an empty output, not a failing pipeline.
 
 settings_key='HKCU\Software\veltrane\qpr_saver'
 
@@ -67,7 +69,7 @@ stop_saver_processes() {
 find_window() {
   local deadline=$((SECONDS + $2)) id
   while [ "$SECONDS" -lt "$deadline" ]; do
-    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
   done
@@ -83,7 +85,7 @@ find_screen_window() {
   local deadline=$((SECONDS + $1)) size id
   size="$(screen_geometry)"
   while [ "$SECONDS" -lt "$deadline" ]; do
-    id="$(xwininfo -root -children | awk -v g="${size}+0+0" '$0 ~ g {print $1; exit}')"
+    id="$(xwininfo -root -children | awk -v g=" ${size}+0+0 " 'index($0, g) {print $1; exit}')"
     if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then
       echo "$id"
       return 0
@@ -116,10 +118,22 @@ expect_images_differ() {
 # Number of pixels of raw RGB file $1 that are not magenta.
 count_not_magenta() { od -An -v -tu1 -w3 "$1" | awk '!($1 == 255 && $2 == 0 && $3 == 255) {n++} END {print n + 0}'; }
 
+# The UTF-16 code units of non-ASCII UTF-8 text $1 as Wine's traces write
+# them: \30d1\30b9...
+utf16_escapes() {
+  printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx2 | tr -s ' \n' ' ' |
+    sed 's/^ //; s/ $//; s/ /\\/g; s/^/\\/'
+}
+
 # Prints "TYPE DATA" of value $1 of the saver's key, or nothing.
 registry_value() {
   wine reg query "$settings_key" /v "$1" 2>/dev/null | tr -d '\r' |
-    awk -v name="$1" '$1 == name {print $2, $3}'
+    awk -v name="$1" '$1 == name {print $2, $3}' || true
+}
+
+# Stores "LumoCount"; nine characters give the most motion to see.
+store_character_count() {
+  wine reg add "$settings_key" /v LumoCount /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
 
 delete_settings() { wine reg delete "$settings_key" /f >/dev/null 2>&1 || true; }
