@@ -8,9 +8,9 @@
 
 using namespace lumo;
 
-namespace {
+namespace lumo {
 
-HDC AddDc(DcKind kind, HWND window) {
+HDC AddDeviceContext(DcKind kind, HWND window) {
     auto dc = std::make_unique<DeviceContext>();
     dc->kind = kind;
     dc->window = window;
@@ -18,11 +18,11 @@ HDC AddDc(DcKind kind, HWND window) {
     return Gdi().dcs.Add<HDC>(std::move(dc));
 }
 
-}  // namespace
+}  // namespace lumo
 
 // As on Windows, GetDC(NULL) gives a context of the whole screen; it works
 // for the memory operations even when no display is open.
-HDC GetDC(HWND window) { return AddDc(window ? DcKind::Window : DcKind::Screen, window); }
+HDC GetDC(HWND window) { return AddDeviceContext(window ? DcKind::Window : DcKind::Screen, window); }
 
 int ReleaseDC(HWND, HDC handle) {
     DeviceContext* dc = FindDc(handle);
@@ -39,7 +39,7 @@ HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
 }
 
 HDC CreateCompatibleDC(HDC) {
-    HDC handle = AddDc(DcKind::Memory, nullptr);
+    HDC handle = AddDeviceContext(DcKind::Memory, nullptr);
     // As on Windows, a new memory context holds a 1x1 monochrome bitmap.
     std::unique_ptr<BitmapObject> stock = MakeBitmap(1, 1, 1);
     if (stock) {

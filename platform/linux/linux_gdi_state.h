@@ -72,6 +72,8 @@ std::unique_ptr<BitmapObject> MakeBitmap(LONG width, LONG height, WORD bitsPerPi
 BitmapObject* FindBitmap(HGDIOBJ handle);
 PaletteObject* FindPalette(HGDIOBJ handle);
 DeviceContext* FindDc(HDC dc);
+// A new context of the given kind (window and paint contexts name their window).
+HDC AddDeviceContext(DcKind kind, HWND window);
 HPALETTE DefaultPalette();
 
 // The 20 static colours of the system palette, in palette order 0-9, 246-255.

@@ -2,6 +2,8 @@
 // program: the default Xlib handler would exit, ours only records it.
 #include "x11_connection.h"
 
+#include <unistd.h>
+
 namespace lumo {
 
 namespace {
@@ -17,6 +19,11 @@ int RecordError(::Display*, XErrorEvent*) {
 // ignored as well; Windows reports such failures through return values only.
 int IgnoreError(::Display*, XErrorEvent*) { return 0; }
 
+// The server went away or the connection broke: nothing can be drawn or
+// read any more, so the program ends at once, quietly and successfully, as a
+// saver whose session ended should. Xlib must not be called again here.
+int EndOnConnectionLoss(::Display*) { _exit(0); }
+
 }  // namespace
 
 X11Connection& X11() {
@@ -25,6 +32,7 @@ X11Connection& X11() {
     if (!opened) {
         opened = true;
         XSetErrorHandler(IgnoreError);
+        XSetIOErrorHandler(EndOnConnectionLoss);
         connection.display = XOpenDisplay(nullptr);
         if (connection.display) {
             connection.screen = DefaultScreen(connection.display);
@@ -52,6 +60,23 @@ XErrorTrap::~XErrorTrap() {
 bool XErrorTrap::Failed() {
     if (X11().display) XSync(X11().display, False);
     return trappedErrors != 0;
+}
+
+}  // namespace lumo
+
+#include <string>
+#include <unordered_map>
+
+namespace lumo {
+
+::Atom XAtom(const char* name) {
+    static std::unordered_map<std::string, ::Atom> cache;
+    auto found = cache.find(name);
+    if (found != cache.end()) return found->second;
+    if (!X11().display) return None;
+    ::Atom atom = XInternAtom(X11().display, name, False);
+    cache.emplace(name, atom);
+    return atom;
 }
 
 }  // namespace lumo

@@ -35,3 +35,8 @@ private:
 };
 
 }  // namespace lumo
+
+namespace lumo {
+// An atom by name, interned once and cached.
+::Atom XAtom(const char* name);
+}  // namespace lumo

@@ -1,0 +1,179 @@
+// The image batch and the shared-memory segment behind it.
+#include "x11_image_upload.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "x11_connection.h"
+#include "x11_window_state.h"
+
+namespace lumo {
+
+namespace {
+
+struct UploadState {
+    bool allowed = true;
+    bool probed = false;
+    bool available = false;    // the server has MIT-SHM and attaching works
+    XShmSegmentInfo segment{};
+    size_t segmentSize = 0;
+    size_t used = 0;           // bytes handed out in the current batch
+    bool inFlight = false;     // the server may still read the segment
+    GC gc = nullptr;
+    std::vector<uint8_t> heap; // buffers of the plain path
+    size_t heapUsed = 0;
+};
+
+UploadState& Upload() {
+    static UploadState state;
+    return state;
+}
+
+GC SharedGc() {
+    UploadState& state = Upload();
+    if (!state.gc) state.gc = XCreateGC(X11().display, X11().root, 0, nullptr);
+    return state.gc;
+}
+
+void ReleaseSegment() {
+    UploadState& state = Upload();
+    if (!state.segmentSize) return;
+    XShmDetach(X11().display, &state.segment);
+    XSync(X11().display, False);
+    shmdt(state.segment.shmaddr);
+    state.segment = XShmSegmentInfo{};
+    state.segmentSize = 0;
+}
+
+// A segment of at least size bytes, attached to the server; false when
+// shared memory cannot be used, which then holds for the rest of the run.
+bool EnsureSegment(size_t size) {
+    UploadState& state = Upload();
+    Display* display = X11().display;
+    if (!state.probed) {
+        state.probed = true;
+        state.available = XShmQueryExtension(display);
+    }
+    if (!state.available || !state.allowed) return false;
+    if (state.segmentSize >= size) return true;
+    ReleaseSegment();
+    size_t rounded = (size + 0xFFFFF) & ~size_t(0xFFFFF);
+    int id = shmget(IPC_PRIVATE, rounded, IPC_CREAT | 0600);
+    if (id < 0) {
+        state.available = false;
+        return false;
+    }
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        state.available = false;
+        return false;
+    }
+    state.segment.shmid = id;
+    state.segment.shmaddr = static_cast<char*>(address);
+    state.segment.readOnly = True;
+    bool attached;
+    {
+        // A remote server cannot attach our memory: fall back to XPutImage.
+        XErrorTrap trap;
+        attached = XShmAttach(display, &state.segment) && !trap.Failed();
+    }
+    // Marked for removal now; it lives until both sides detach.
+    shmctl(id, IPC_RMID, nullptr);
+    if (!attached) {
+        shmdt(address);
+        state.segment = XShmSegmentInfo{};
+        state.available = false;
+        return false;
+    }
+    state.segmentSize = rounded;
+    return true;
+}
+
+}  // namespace
+
+void SetSharedMemoryAllowed(bool allowed) { Upload().allowed = allowed; }
+
+bool SharedMemoryInUse() { return Upload().allowed && Upload().available && Upload().segmentSize > 0; }
+
+ImageBatch::ImageBatch(::Window target) : target_(target) {
+    UploadState& state = Upload();
+    // The previous batch's images must be read before their memory is reused.
+    if (state.inFlight) {
+        XSync(X11().display, False);
+        state.inFlight = false;
+    }
+    state.used = 0;
+    state.heapUsed = 0;
+}
+
+ImageBatch::~ImageBatch() {
+    if (image_) {
+        image_->data = nullptr;
+        XDestroyImage(image_);
+    }
+    XFlush(X11().display);
+}
+
+uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {
+    UploadState& state = Upload();
+    X11Connection& x = X11();
+    if (image_) {
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+    }
+    // Probe with a plain image header for the row size the server wants.
+    XImage* probe = XCreateImage(x.display, x.visual, unsigned(x.depth), ZPixmap, 0, nullptr, unsigned(width),
+                                 unsigned(height), 32, 0);
+    if (!probe) return nullptr;
+    size_t bytes = size_t(probe->bytes_per_line) * size_t(height);
+    size_t offset = (state.used + 63) & ~size_t(63);
+    if (EnsureSegment(offset + bytes)) {
+        probe->data = nullptr;
+        XDestroyImage(probe);
+        image_ = XShmCreateImage(x.display, x.visual, unsigned(x.depth), ZPixmap, nullptr, &state.segment,
+                                 unsigned(width), unsigned(height));
+        if (!image_) return nullptr;
+        if (size_t(image_->bytes_per_line) * size_t(height) > bytes) {
+            XDestroyImage(image_);
+            image_ = nullptr;
+            return nullptr;
+        }
+        image_->data = state.segment.shmaddr + offset;
+        state.used = offset + bytes;
+        shared_ = true;
+    } else {
+        image_ = probe;
+        // Plain images are copied into the request at once, so one buffer serves them all.
+        if (state.heap.size() < bytes) state.heap.resize(bytes);
+        image_->data = reinterpret_cast<char*>(state.heap.data());
+        // Our pixels are in this machine's byte order; Xlib swaps for the server.
+        image_->byte_order = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? MSBFirst : LSBFirst;
+        shared_ = false;
+    }
+    *stride = size_t(image_->bytes_per_line);
+    return reinterpret_cast<uint8_t*>(image_->data);
+}
+
+void ImageBatch::Put(int x, int y) {
+    if (!image_) return;
+    Display* display = X11().display;
+    PaintStatistics& statistics = Windows().paintStatistics;
+    if (shared_) {
+        XShmPutImage(display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
+                     unsigned(image_->height), False);
+        Upload().inFlight = true;
+        ++statistics.sharedPuts;
+    } else {
+        XPutImage(display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width), unsigned(image_->height));
+    }
+    ++statistics.imagePuts;
+}
+
+}  // namespace lumo

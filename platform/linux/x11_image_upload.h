@@ -1,0 +1,37 @@
+// Sending converted pixels to a window: through MIT-SHM when the server
+// offers it and the segment attaches (a local server), else XPutImage.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lumo {
+
+// One batch of rectangles for one window. Each rectangle gets a buffer of
+// its own; Put sends it. The batch is flushed when it ends.
+class ImageBatch {
+public:
+    explicit ImageBatch(::Window target);
+    ~ImageBatch();
+    ImageBatch(const ImageBatch&) = delete;
+    ImageBatch& operator=(const ImageBatch&) = delete;
+
+    // Space for a width x height image; null when it cannot be had.
+    // stride receives the bytes per row.
+    uint8_t* Begin(int width, int height, size_t* stride);
+    // Sends the image last begun to (x, y) of the target.
+    void Put(int x, int y);
+
+private:
+    ::Window target_;
+    XImage* image_ = nullptr;
+    bool shared_ = false;
+};
+
+// Test and benchmark hook: false sends every image with plain XPutImage.
+void SetSharedMemoryAllowed(bool allowed);
+bool SharedMemoryInUse();
+
+}  // namespace lumo

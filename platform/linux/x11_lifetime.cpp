@@ -1,0 +1,55 @@
+// Ending on signals: SIGTERM, SIGINT and SIGHUP write to a pipe the message
+// loop sleeps on, so the loop ends the program in an orderly way, exit code 0.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "x11_window_state.h"
+
+using namespace lumo;
+
+namespace {
+
+int pipeEnds[2] = {-1, -1};
+
+void WriteToPipe(int) {
+    int saved = errno;
+    char byte = 1;
+    ssize_t ignored = write(pipeEnds[1], &byte, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+}  // namespace
+
+namespace lumo {
+
+void InstallLifetimeHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    if (pipe(pipeEnds) != 0) return;
+    for (int end : pipeEnds) {
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+    struct sigaction action {};
+    action.sa_handler = WriteToPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int SignalPipeFd() { return pipeEnds[0]; }
+
+bool TakeSignalRequest() {
+    if (pipeEnds[0] < 0) return false;
+    char buffer[16];
+    bool signalled = false;
+    while (read(pipeEnds[0], buffer, sizeof buffer) > 0) signalled = true;
+    return signalled;
+}
+
+}  // namespace lumo

@@ -1,0 +1,147 @@
+// Pixel formats and the per-row conversion loops, one per output pixel size.
+#include "x11_pixel_format.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "x11_connection.h"
+#include "x11_palette.h"
+
+namespace lumo {
+
+namespace {
+
+void BuildChannel(uint32_t mask, uint32_t table[256]) {
+    if (mask == 0) return;
+    int shift = __builtin_ctz(mask);
+    int bits = __builtin_popcount(mask);
+    uint32_t top = (uint32_t(1) << bits) - 1;
+    for (uint32_t value = 0; value < 256; ++value) table[value] = ((value * top + 127) / 255) << shift;
+}
+
+int BytesPerPixelOfDepth(Display* display, int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    int bits = depth > 16 ? 32 : depth > 8 ? 16 : 8;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    if (formats) XFree(formats);
+    return bits / 8;
+}
+
+inline uint32_t Fetch24(const PixelFormat& format, const uint8_t* pixel) {
+    return format.blue[pixel[0]] | format.green[pixel[1]] | format.red[pixel[2]];
+}
+
+// The cube lookup of 24-bit colours on a palette display: 32 levels a channel.
+const uint8_t* PaletteCube() {
+    static std::vector<uint8_t> cube;
+    static uint64_t builtFor = ~uint64_t(0);
+    if (builtFor != SystemPaletteGeneration()) {
+        cube.resize(32 * 32 * 32);
+        for (int r = 0; r < 32; ++r)
+            for (int g = 0; g < 32; ++g)
+                for (int b = 0; b < 32; ++b)
+                    cube[size_t((r << 10) | (g << 5) | b)] =
+                        NearestSystemIndex(BYTE(r * 255 / 31), BYTE(g * 255 / 31), BYTE(b * 255 / 31));
+        builtFor = SystemPaletteGeneration();
+    }
+    return cube.data();
+}
+
+template <typename Pixel, typename Source>
+void WriteSpan(const SourceSpan& span, uint8_t* out, Source source) {
+    Pixel* pixels = reinterpret_cast<Pixel*>(out);
+    if (span.columns) {
+        for (int i = 0; i < span.count; ++i) pixels[i] = Pixel(source(span.columns[i]));
+    } else {
+        for (int i = 0; i < span.count; ++i) pixels[i] = Pixel(source(span.firstColumn + i));
+    }
+}
+
+template <typename Source>
+void WriteSpan3(const PixelFormat& format, const SourceSpan& span, uint8_t* out, Source source) {
+    for (int i = 0; i < span.count; ++i) {
+        uint32_t pixel = source(span.columns ? span.columns[i] : span.firstColumn + i);
+        uint8_t* at = out + 3 * i;
+        if (format.msbFirst) {
+            at[0] = uint8_t(pixel >> 16), at[1] = uint8_t(pixel >> 8), at[2] = uint8_t(pixel);
+        } else {
+            at[0] = uint8_t(pixel), at[1] = uint8_t(pixel >> 8), at[2] = uint8_t(pixel >> 16);
+        }
+    }
+}
+
+template <typename Source>
+void WriteAny(const PixelFormat& format, const SourceSpan& span, uint8_t* out, Source source) {
+    switch (format.bytesPerPixel) {
+        case 1: WriteSpan<uint8_t>(span, out, source); break;
+        case 2: WriteSpan<uint16_t>(span, out, source); break;
+        case 3: WriteSpan3(format, span, out, source); break;
+        default: WriteSpan<uint32_t>(span, out, source); break;
+    }
+}
+
+}  // namespace
+
+PixelFormat TrueColorFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, int bytesPerPixel) {
+    PixelFormat format;
+    format.bytesPerPixel = bytesPerPixel;
+    BuildChannel(redMask, format.red);
+    BuildChannel(greenMask, format.green);
+    BuildChannel(blueMask, format.blue);
+    return format;
+}
+
+const PixelFormat& ScreenPixelFormat() {
+    static PixelFormat format;
+    static bool built = false;
+    if (!built) {
+        built = true;
+        X11Connection& x = X11();
+        if (!x.display) return format;
+        int bytes = BytesPerPixelOfDepth(x.display, x.depth);
+        if (IsPaletteDisplay()) {
+            format.palette = true;
+            format.bytesPerPixel = bytes;
+        } else {
+            format = TrueColorFormat(uint32_t(x.visual->red_mask), uint32_t(x.visual->green_mask),
+                                     uint32_t(x.visual->blue_mask), bytes);
+        }
+        // Pixels are written in this machine's byte order; Xlib swaps when the server differs.
+        format.msbFirst = false;
+    }
+    return format;
+}
+
+uint32_t DevicePixel(const PixelFormat& format, BYTE red, BYTE green, BYTE blue) {
+    if (format.palette) return NearestSystemIndex(red, green, blue);
+    return format.red[red] | format.green[green] | format.blue[blue];
+}
+
+void BuildIndexLookup(const PixelFormat& format, const RGBQUAD* colors, size_t colorCount, uint32_t lookup[256]) {
+    uint32_t black = DevicePixel(format, 0, 0, 0);
+    for (size_t i = 0; i < 256; ++i)
+        lookup[i] = i < colorCount ? DevicePixel(format, colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue)
+                                   : black;
+}
+
+void ConvertSpan8(const PixelFormat& format, const uint32_t lookup[256], const SourceSpan& span, uint8_t* out) {
+    const uint8_t* row = span.row;
+    WriteAny(format, span, out, [&](int column) { return lookup[row[column]]; });
+}
+
+void ConvertSpan24(const PixelFormat& format, const SourceSpan& span, uint8_t* out) {
+    const uint8_t* row = span.row;
+    if (format.palette) {
+        const uint8_t* cube = PaletteCube();
+        WriteAny(format, span, out, [&](int column) {
+            const uint8_t* pixel = row + 3 * column;
+            return uint32_t(cube[((pixel[2] >> 3) << 10) | ((pixel[1] >> 3) << 5) | (pixel[0] >> 3)]);
+        });
+        return;
+    }
+    WriteAny(format, span, out, [&](int column) { return Fetch24(format, row + 3 * column); });
+}
+
+}  // namespace lumo

@@ -1,0 +1,94 @@
+// Child processes for tests.
+#include "support/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace lumo_test {
+
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& args,
+                           const std::vector<std::string>& environment) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_t child = fork();
+    if (child < 0) {
+        close(out[0]);
+        close(out[1]);
+        return;
+    }
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(path.c_str()));
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    stdoutFd_ = out[0];
+    pid_ = child;
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (stdoutFd_ >= 0) close(stdoutFd_);
+}
+
+bool ChildProcess::Wait(int timeoutMs, int* exitCode) {
+    if (pid_ <= 0) return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            ReadAvailable(0);
+            if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ReadAvailable(5);
+    }
+}
+
+void ChildProcess::ReadAvailable(int timeoutMs) {
+    if (stdoutFd_ < 0) {
+        if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return;
+    }
+    pollfd fd{stdoutFd_, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(stdoutFd_, buffer, sizeof buffer)) > 0) output_.append(buffer, size_t(got));
+    if (got == 0) {
+        close(stdoutFd_);
+        stdoutFd_ = -1;
+    }
+}
+
+bool ChildProcess::WaitForOutput(const std::string& needle, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (output_.find(needle) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ReadAvailable(10);
+    }
+    return true;
+}
+
+std::string BuiltProgram(const std::string& relativePath) { return std::string(LUMO_BINARY_DIR) + "/" + relativePath; }
+
+}  // namespace lumo_test

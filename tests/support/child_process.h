@@ -1,0 +1,42 @@
+// Running a program of the build as a child process, with arguments and
+// extra environment, and waiting for it with a timeout.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace lumo_test {
+
+class ChildProcess {
+public:
+    // Starts path with args (argv[0] is path) and extra "NAME=value" entries
+    // added to this process's environment. stdout goes to a pipe.
+    ChildProcess(const std::string& path, const std::vector<std::string>& args,
+                 const std::vector<std::string>& environment = {});
+    ~ChildProcess();  // kills the child if it still runs
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    // Waits up to timeoutMs; true when it ended. exitCode is its exit code,
+    // or 128 + signal when a signal ended it.
+    bool Wait(int timeoutMs, int* exitCode);
+    // Reads what the child wrote to stdout so far, waiting up to timeoutMs
+    // for text that contains needle; true when found.
+    bool WaitForOutput(const std::string& needle, int timeoutMs);
+    const std::string& Output() const { return output_; }
+
+private:
+    void ReadAvailable(int timeoutMs);
+    pid_t pid_ = -1;
+    int stdoutFd_ = -1;
+    std::string output_;
+};
+
+// The path of a program built in this build tree.
+std::string BuiltProgram(const std::string& relativePath);
+
+}  // namespace lumo_test

@@ -1,0 +1,96 @@
+// Starting and stopping the private Xvfb.
+#include "support/xvfb_server.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace lumo_test {
+
+namespace {
+
+bool DisplayNumberInUse(int number) {
+    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    struct stat info;
+    return stat(lock.c_str(), &info) == 0 || stat(socket.c_str(), &info) == 0;
+}
+
+bool ServerAnswers(const std::string& display) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection) return false;
+    XCloseDisplay(connection);
+    return true;
+}
+
+std::unique_ptr<XvfbServer> environmentServer;
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay) {
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    for (int number = 90; number < 190 && pid_ < 0; ++number) {
+        if (DisplayNumberInUse(number)) continue;
+        std::string display = ":" + std::to_string(number);
+        pid_t child = fork();
+        if (child < 0) return;
+        if (child == 0) {
+            int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+            }
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-ac",
+                   "+extension", "MIT-SHM", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Ready when it answers; gone when another server took the number first.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool ready = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (ServerAnswers(display)) {
+                ready = true;
+                break;
+            }
+            int status;
+            if (waitpid(child, &status, WNOHANG) == child) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ready) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            continue;
+        }
+        pid_ = child;
+        display_ = display;
+        if (setDisplay) setenv("DISPLAY", display.c_str(), 1);
+    }
+}
+
+XvfbServer::~XvfbServer() { Kill(); }
+
+void XvfbServer::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+void XvfbEnvironment::SetUp() {
+    environmentServer = std::make_unique<XvfbServer>(width_, height_, depth_);
+    ASSERT_TRUE(environmentServer->Running()) << "Xvfb did not start";
+}
+
+void XvfbEnvironment::TearDown() { environmentServer.reset(); }
+
+XvfbServer* XvfbEnvironment::Server() { return environmentServer.get(); }
+
+}  // namespace lumo_test

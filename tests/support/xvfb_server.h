@@ -1,0 +1,49 @@
+// A private Xvfb for one test program: started on the first free display
+// number from :90 up, with the given screen size and depth; DISPLAY is set
+// for this process (and the children it starts). The server is killed when
+// the object goes, also when a test fails.
+//
+// The platform layer opens its X connection once per process, so a test
+// program uses one server for all its tests: create it in a gtest
+// Environment (see XvfbEnvironment) or in main, before any X call.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <string>
+
+namespace lumo_test {
+
+class XvfbServer {
+public:
+    // setDisplay false leaves DISPLAY alone (a second server for one test).
+    XvfbServer(int width, int height, int depth, bool setDisplay = true);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    bool Running() const { return pid_ > 0; }
+    const std::string& DisplayName() const { return display_; }
+    pid_t Pid() const { return pid_; }
+    // Kills the server at once (for tests of a lost connection).
+    void Kill();
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Starts one Xvfb for the whole test program.
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    XvfbEnvironment(int width, int height, int depth) : width_(width), height_(height), depth_(depth) {}
+    void SetUp() override;
+    void TearDown() override;
+    static XvfbServer* Server();
+
+private:
+    int width_, height_, depth_;
+};
+
+}  // namespace lumo_test
