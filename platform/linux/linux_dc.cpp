@@ -35,7 +35,7 @@ int ReleaseDC(HWND, HDC handle) {
 // is no display.
 HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
     if (!driver || strcasecmp(driver, "DISPLAY") != 0 || !CurrentScreen().present) return nullptr;
-    return AddDc(DcKind::Display, nullptr);
+    return AddDeviceContext(DcKind::Display, nullptr);
 }
 
 HDC CreateCompatibleDC(HDC) {

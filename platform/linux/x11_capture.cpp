@@ -12,6 +12,7 @@
 #include "linux_packed_pixels.h"
 #include "linux_screen.h"
 #include "x11_connection.h"
+#include "x11_palette.h"
 
 namespace lumo {
 
@@ -150,6 +151,13 @@ bool X11ScreenFormat(ScreenFormat* format) {
 bool X11SystemPalette(std::vector<PALETTEENTRY>* entries) {
     X11Connection& x11 = X11();
     if (!x11.display || x11.depth > 8) return false;
+    // The window layer keeps the palette display's system palette (the
+    // colormap our windows show, with what RealizePalette put into it).
+    if (IsPaletteDisplay()) {
+        const auto& system = SystemPalette();
+        entries->assign(system.begin(), system.end());
+        return true;
+    }
     int count = x11.visual->map_entries < 256 ? x11.visual->map_entries : 256;
     std::vector<XColor> colors(size_t(count > 0 ? count : 0));
     for (size_t i = 0; i < colors.size(); ++i) colors[i].pixel = i;

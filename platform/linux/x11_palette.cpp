@@ -163,13 +163,3 @@ UINT RealizePalette(HDC handle) {
     if (stored) StoreColours();
     return stored;
 }
-
-UINT GetSystemPaletteEntries(HDC, UINT start, UINT count, LPPALETTEENTRY entries) {
-    // As on Windows, no buffer asks for the size of the system palette.
-    if (!entries) return 256;
-    if (start >= 256) return 0;
-    const auto& system = SystemPalette();
-    UINT copied = count < 256 - start ? count : 256 - start;
-    for (UINT i = 0; i < copied; ++i) entries[i] = system[start + i];
-    return copied;
-}

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -22,6 +23,17 @@ bool DisplayNumberInUse(int number) {
     std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     struct stat info;
     return stat(lock.c_str(), &info) == 0 || stat(socket.c_str(), &info) == 0;
+}
+
+// The lock file names the server that holds a display number.
+bool LockHeldBy(int number, pid_t pid) {
+    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    FILE* file = fopen(lock.c_str(), "r");
+    if (!file) return false;
+    long holder = 0;
+    bool read = fscanf(file, "%ld", &holder) == 1;
+    fclose(file);
+    return read && holder == long(pid);
 }
 
 bool ServerAnswers(const std::string& display) {
@@ -56,7 +68,8 @@ XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         bool ready = false;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (ServerAnswers(display)) {
+            // Another test program may have started a server on this number first.
+            if (LockHeldBy(number, child) && ServerAnswers(display)) {
                 ready = true;
                 break;
             }

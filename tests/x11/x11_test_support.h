@@ -12,6 +12,14 @@
 #include "support/x11_client.h"
 #include "support/xvfb_server.h"
 
+// Suite names carry the screen depth (WindowTestDepth24), so the three test
+// programs' cases stay apart in CTest.
+#define LUMO_PASTE_(a, b) a##b
+#define LUMO_PASTE(a, b) LUMO_PASTE_(a, b)
+#define DEPTH_SUITE(name) LUMO_PASTE(name, LUMO_PASTE(Depth, LUMO_TEST_DEPTH))
+// INSTANTIATE_TEST_SUITE_P with the suite name expanded first.
+#define INSTANTIATE_DEPTH_SUITE_P(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
+
 namespace lumo_test {
 
 constexpr int kScreenWidth = 640;

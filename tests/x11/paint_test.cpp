@@ -1,0 +1,262 @@
+// Painting: the update region, BeginPaint's clipping, StretchDIBits one to
+// one and scaled from 8-bit and 24-bit DIBs, and palette realisation.
+#include "x11_test_support.h"
+
+#include <cstring>
+
+#include "platform/linux/x11_palette.h"
+#include "platform/linux/x11_window_state.h"
+
+namespace lumo_test {
+namespace {
+
+// A bottom-up DIB in memory, pixels addressed top-down.
+struct TestDib {
+    TestDib(int width, int height, int bitCount) : width(width), height(height), bitCount(bitCount) {
+        stride = size_t((width * bitCount + 31) / 32 * 4);
+        header.resize(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* info = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
+        *info = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, WORD(bitCount), BI_RGB, 0, 0, 0, 0, 0};
+        bits.assign(stride * size_t(height), 0);
+    }
+    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(header.data()); }
+    RGBQUAD* Colors() { return reinterpret_cast<RGBQUAD*>(header.data() + sizeof(BITMAPINFOHEADER)); }
+    uint8_t* Pixel(int x, int y) { return bits.data() + size_t(height - 1 - y) * stride + size_t(x) * size_t(bitCount / 8); }
+    void Set(int x, int y, uint32_t rgb) {
+        uint8_t* at = Pixel(x, y);
+        at[0] = uint8_t(rgb), at[1] = uint8_t(rgb >> 8), at[2] = uint8_t(rgb >> 16);
+    }
+    void Fill(uint32_t rgb) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) Set(x, y, rgb);
+    }
+    int width, height, bitCount;
+    size_t stride;
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> bits;
+};
+
+// Colours every tested visual shows exactly enough: the static colours.
+constexpr uint32_t kColours[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+// 16-bit visuals keep 5 or 6 bits a channel.
+bool Close(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+        int difference = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (difference < -8 || difference > 8) return false;
+    }
+    return true;
+}
+
+class PaintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageLog().clear();
+        SetMessageHook([this](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
+            if (message != WM_PAINT || !paint) return false;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            paint(dc, ps);
+            EndPaint(window, &ps);
+            *result = 0;
+            return true;
+        });
+        window = CreateFullScreenWindow();
+        ASSERT_NE(window, nullptr);
+        target = lumo::XWindowOfHandle(window);
+    }
+    void TearDown() override {
+        SetMessageHook(nullptr);
+        if (IsWindow(window)) DestroyWindow(window);
+        PumpFor(5);
+    }
+    // Paints the whole window from dib, one to one (as the full-screen saver does).
+    void PaintOneToOneFrom(TestDib& dib) {
+        paint = [&dib](HDC dc, const PAINTSTRUCT& ps) {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            int w = ps.rcPaint.right - ps.rcPaint.left, h = ps.rcPaint.bottom - ps.rcPaint.top;
+            StretchDIBits(dc, ps.rcPaint.left, ps.rcPaint.top, w, h, ps.rcPaint.left, dib.height - ps.rcPaint.top - h,
+                          w, h, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+        };
+    }
+    std::function<void(HDC, const PAINTSTRUCT&)> paint;
+    HWND window = nullptr;
+    Window target = 0;
+    X11Client client;
+};
+using DEPTH_SUITE(PaintTest) = PaintTest;
+
+TEST_F(DEPTH_SUITE(PaintTest), UpdateRegionKeepsFarApartBoxesApart) {
+    lumo::UpdateRegion region;
+    region.Add(RECT{10, 10, 50, 50});
+    region.Add(RECT{500, 400, 540, 440});
+    EXPECT_EQ(region.Rects().size(), 2u);
+    // A box moved by a few pixels merges with its old place.
+    region.Add(RECT{14, 12, 54, 52});
+    EXPECT_EQ(region.Rects().size(), 2u);
+    // An overlapping box that would waste much is cut to what is new.
+    region.Add(RECT{30, 30, 130, 130});
+    long long area = 0;
+    for (const RECT& r : region.Rects()) area += (r.right - r.left) * (r.bottom - r.top);
+    EXPECT_EQ(area, 40 * 40 + 40 * 40 + 4 * 42 + 40 * 2 + 100 * 100 - 24 * 22);
+    for (int i = 0; i < 100; ++i) region.Add(RECT{i * 6, 200, i * 6 + 3, 203});
+    EXPECT_LE(region.Rects().size(), lumo::UpdateRegion::kMaxRects);
+}
+
+TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
+    TestDib scene(kScreenWidth, kScreenHeight, 24);
+    scene.Fill(0x008080);
+    PaintOneToOneFrom(scene);
+    ASSERT_TRUE(PumpUntil([&] { return FindLogged(WM_PAINT) >= 0; }));
+    EXPECT_TRUE(Close(client.ReadPixel(target, 300, 200), 0x008080));
+
+    scene.Fill(0xFFFF00);
+    uint64_t before = lumo::Windows().paintStatistics.convertedPixels;
+    RECT first{10, 10, 50, 60}, second{500, 400, 540, 440};
+    InvalidateRect(window, &first, FALSE);
+    InvalidateRect(window, &second, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(lumo::Windows().paintStatistics.convertedPixels - before, uint64_t(40 * 50 + 40 * 40));
+    EXPECT_TRUE(Close(client.ReadPixel(target, 10, 10), 0xFFFF00));
+    EXPECT_TRUE(Close(client.ReadPixel(target, 49, 59), 0xFFFF00));
+    EXPECT_TRUE(Close(client.ReadPixel(target, 539, 439), 0xFFFF00));
+    EXPECT_TRUE(Close(client.ReadPixel(target, 50, 10), 0x008080));
+    EXPECT_TRUE(Close(client.ReadPixel(target, 300, 200), 0x008080));  // between the boxes
+    EXPECT_TRUE(Close(client.ReadPixel(target, 499, 439), 0x008080));
+    // UpdateWindow with nothing invalid paints nothing.
+    size_t paints = Logged(WM_PAINT).size();
+    UpdateWindow(window);
+    EXPECT_EQ(Logged(WM_PAINT).size(), paints);
+}
+
+struct StretchCase {
+    const char* name;
+    int bitCount;
+    int sourceWidth, sourceHeight;   // the DIB
+    int destWidth, destHeight;
+    int sourceX, sourceY, sourceW, sourceH;
+};
+
+class StretchTest : public PaintTest, public ::testing::WithParamInterface<StretchCase> {};
+using DEPTH_SUITE(StretchTest) = StretchTest;
+
+TEST_P(DEPTH_SUITE(StretchTest), EachDestinationPixelShowsItsNearestSourcePixel) {
+    const StretchCase& c = GetParam();
+    TestDib dib(c.sourceWidth, c.sourceHeight, c.bitCount);
+    auto colourAt = [&](int x, int y) { return kColours[size_t((x * 7 + y * 3) % 16)]; };
+    if (c.bitCount == 8) {
+        for (int i = 0; i < 16; ++i)
+            dib.Colors()[i] = RGBQUAD{BYTE(kColours[i]), BYTE(kColours[i] >> 8), BYTE(kColours[i] >> 16), 0};
+        for (int y = 0; y < c.sourceHeight; ++y)
+            for (int x = 0; x < c.sourceWidth; ++x) *dib.Pixel(x, y) = uint8_t((x * 7 + y * 3) % 16);
+    } else {
+        for (int y = 0; y < c.sourceHeight; ++y)
+            for (int x = 0; x < c.sourceWidth; ++x) dib.Set(x, y, colourAt(x, y));
+    }
+    paint = [&](HDC dc, const PAINTSTRUCT&) {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 20, 30, c.destWidth, c.destHeight, c.sourceX, c.sourceY, c.sourceW, c.sourceH,
+                      dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    };
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    std::vector<uint32_t> shown = client.ReadPixels(target, 20, 30, c.destWidth, c.destHeight);
+    // A bottom-up DIB's source rectangle starts sourceY rows above its bottom row.
+    int sourceTop = c.sourceHeight - c.sourceY - c.sourceH;
+    int wrong = 0;
+    for (int y = 0; y < c.destHeight; ++y) {
+        for (int x = 0; x < c.destWidth; ++x) {
+            int sx = c.sourceX + (2 * x + 1) * c.sourceW / (2 * c.destWidth);
+            int sy = sourceTop + (2 * y + 1) * c.sourceH / (2 * c.destHeight);
+            uint32_t got = shown[size_t(y * c.destWidth + x)];
+            if (!Close(got, colourAt(sx, sy)) && ++wrong < 5)
+                ADD_FAILURE() << c.name << " at " << x << "," << y << ": " << std::hex << got << " not "
+                              << colourAt(sx, sy);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_DEPTH_SUITE_P(
+    Cases, DEPTH_SUITE(StretchTest),
+    ::testing::Values(StretchCase{"OneToOne24", 24, 64, 48, 64, 48, 0, 0, 64, 48},
+                      StretchCase{"OneToOne8", 8, 64, 48, 64, 48, 0, 0, 64, 48},
+                      StretchCase{"SubRectFromBottom24", 24, 64, 48, 20, 10, 5, 7, 20, 10},
+                      StretchCase{"SubRectFromBottom8", 8, 64, 48, 20, 10, 5, 7, 20, 10},
+                      StretchCase{"Enlarged24", 24, 16, 12, 152, 112, 0, 0, 16, 12},
+                      StretchCase{"Enlarged8", 8, 16, 12, 152, 112, 0, 0, 16, 12},
+                      StretchCase{"Shrunk24", 24, 160, 120, 38, 28, 0, 0, 160, 120},
+                      StretchCase{"Shrunk8", 8, 160, 120, 38, 28, 0, 0, 160, 120}),
+    [](const ::testing::TestParamInfo<StretchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DEPTH_SUITE(PaintTest), SourceRectangleOutsideTheDibDrawsOnlyWhatExists) {
+    TestDib dib(8, 8, 24);
+    dib.Fill(0xFF0000);
+    paint = [&](HDC dc, const PAINTSTRUCT&) {
+        StretchDIBits(dc, 0, 0, 640, 480, 0, 0, kScreenWidth, kScreenHeight, dib.bits.data(), dib.Info(),
+                      DIB_RGB_COLORS, SRCCOPY);
+        // Sizes no DIB has, and negative origins: nothing read outside the pixels.
+        StretchDIBits(dc, 0, 0, 100, 100, -1000000, 2000000000, 100, 100, dib.bits.data(), dib.Info(),
+                      DIB_RGB_COLORS, SRCCOPY);
+    };
+    uint64_t before = lumo::Windows().paintStatistics.convertedPixels;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(lumo::Windows().paintStatistics.convertedPixels - before, uint64_t(8 * 8));
+    // Source rows 0-7 counted from the bottom lie at the bottom of the 480-row source.
+    EXPECT_TRUE(Close(client.ReadPixel(target, 0, 479), 0xFF0000));
+    EXPECT_TRUE(Close(client.ReadPixel(target, 7, 472), 0xFF0000));
+}
+
+TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticColours) {
+    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = 256;
+    std::vector<PALETTEENTRY> statics(20);
+    GetPaletteEntries(HPALETTE(GetStockObject(DEFAULT_PALETTE)), 0, 20, statics.data());
+    for (int i = 0; i < 256; ++i) {
+        if (i < 10) logical->palPalEntry[i] = statics[size_t(i)];
+        else if (i >= 246) logical->palPalEntry[i] = statics[size_t(i - 236)];
+        else logical->palPalEntry[i] = PALETTEENTRY{BYTE(i), BYTE(255 - i), BYTE(i / 2 + 3), 0};
+    }
+    HPALETTE palette = CreatePalette(logical);
+    ASSERT_NE(palette, nullptr);
+    HDC dc = GetDC(window);
+    SelectPalette(dc, palette, FALSE);
+    UINT realized = RealizePalette(dc);
+    std::vector<PALETTEENTRY> system(256);
+    if (LUMO_TEST_DEPTH != 8) {
+        // Palettes change nothing on a true-colour screen.
+        EXPECT_EQ(realized, 0u);
+    } else {
+        EXPECT_GT(realized, 0u);
+        ASSERT_EQ(GetSystemPaletteEntries(dc, 0, 256, system.data()), 256u);
+        for (int i = 0; i < 256; ++i) {
+            const PALETTEENTRY& want = logical->palPalEntry[i];
+            EXPECT_EQ(system[size_t(i)].peRed, want.peRed) << i;
+            EXPECT_EQ(system[size_t(i)].peGreen, want.peGreen) << i;
+            EXPECT_EQ(system[size_t(i)].peBlue, want.peBlue) << i;
+        }
+        // The window's colormap shows them, and an 8-bit DIB of these colours is drawn exactly.
+        TestDib dib(236, 1, 8);
+        for (int i = 0; i < 256; ++i)
+            dib.Colors()[i] = RGBQUAD{logical->palPalEntry[i].peBlue, logical->palPalEntry[i].peGreen,
+                                      logical->palPalEntry[i].peRed, 0};
+        for (int x = 0; x < 236; ++x) *dib.Pixel(x, 0) = uint8_t(x + 10);
+        ASSERT_EQ(StretchDIBits(dc, 0, 0, 236, 1, 0, 0, 236, 1, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY),
+                  1);
+        std::vector<uint32_t> shown = client.ReadPixels(target, 0, 0, 236, 1);
+        for (int x = 0; x < 236; ++x) {
+            const PALETTEENTRY& want = logical->palPalEntry[x + 10];
+            EXPECT_EQ(shown[size_t(x)], uint32_t(want.peRed) << 16 | uint32_t(want.peGreen) << 8 | want.peBlue) << x;
+        }
+    }
+    SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
+    ReleaseDC(window, dc);
+    DeleteObject(palette);
+}
+
+}  // namespace
+}  // namespace lumo_test

@@ -1,0 +1,138 @@
+// The message queue and timers.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "x11_test_support.h"
+
+namespace lumo_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class QueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageLog().clear();
+        window = CreateWindowEx(0, TestClass(), "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    }
+    void TearDown() override {
+        if (IsWindow(window)) DestroyWindow(window);
+    }
+    HWND window = nullptr;
+};
+using DEPTH_SUITE(QueueTest) = QueueTest;
+
+TEST_F(DEPTH_SUITE(QueueTest), PostedMessagesComeFirstInFirstOutThenQuit) {
+    for (WPARAM i = 0; i < 5; ++i) ASSERT_TRUE(PostMessage(window, WM_USER + 1, i, LPARAM(i * 10)));
+    PostQuitMessage(3);
+    ASSERT_TRUE(PostMessage(window, WM_USER + 2, 0, 0));
+    MSG msg;
+    for (WPARAM i = 0; i < 5; ++i) {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        EXPECT_EQ(msg.message, UINT(WM_USER + 1));
+        EXPECT_EQ(msg.wParam, i);
+        EXPECT_EQ(msg.lParam, LPARAM(i * 10));
+        EXPECT_EQ(msg.hwnd, window);
+    }
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_USER + 2));
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_QUIT));
+    EXPECT_EQ(msg.wParam, WPARAM(3));
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), SendMessageCallsTheProcedureAtOnce) {
+    EXPECT_EQ(SendMessage(window, WM_USER + 5, 1, 2), 0);
+    ASSERT_FALSE(MessageLog().empty());
+    EXPECT_EQ(MessageLog().back().message, UINT(WM_USER + 5));
+    EXPECT_EQ(MessageLog().back().lParam, 2);
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), PostingToADestroyedWindowFailsAndQueuedOnesVanish) {
+    ASSERT_TRUE(PostMessage(window, WM_USER + 1, 0, 0));
+    DestroyWindow(window);
+    EXPECT_FALSE(PostMessage(window, WM_USER + 1, 0, 0));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), TimerKeepsItsPeriodAndMakesNoBurstAfterAStall) {
+    ASSERT_EQ(SetTimer(window, 69, 32, nullptr), UINT_PTR(69));
+    MSG msg;
+    std::vector<Clock::time_point> ticks;
+    while (ticks.size() < 16) {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        if (msg.message == WM_TIMER) {
+            EXPECT_EQ(msg.wParam, WPARAM(69));
+            ticks.push_back(Clock::now());
+        }
+    }
+    double average = std::chrono::duration<double, std::milli>(ticks.back() - ticks.front()).count() / 15;
+    EXPECT_NEAR(average, 32.0, 3.0);
+
+    // A stall of many periods yields one tick, not one per missed period.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int burst = 0;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_TIMER) ++burst;
+    EXPECT_EQ(burst, 1);
+    // The next one keeps to the period.
+    auto afterStall = Clock::now();
+    do {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    } while (msg.message != WM_TIMER);
+    double wait = std::chrono::duration<double, std::milli>(Clock::now() - afterStall).count();
+    EXPECT_LE(wait, 36.0);
+    EXPECT_TRUE(KillTimer(window, 69));
+    EXPECT_FALSE(KillTimer(window, 69));
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), TimerMessageWaitsForAnEmptyQueue) {
+    ASSERT_NE(SetTimer(window, 1, 50, nullptr), UINT_PTR(0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    PostMessage(window, WM_USER + 1, 0, 0);
+    PostMessage(window, WM_USER + 2, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_USER + 1));
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_USER + 2));
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_TIMER));
+    // At most one pending, though two periods passed: nothing else is due right after it.
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), PaintComesBeforeTimerAndOnlyWhenNothingIsPosted) {
+    ASSERT_NE(SetTimer(window, 1, 10, nullptr), UINT_PTR(0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    InvalidateRect(window, nullptr, FALSE);
+    PostMessage(window, WM_USER + 1, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_USER + 1));
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_PAINT));
+    DispatchMessage(&msg);  // the default processing validates
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_TIMER));
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), TestSwitchMakesSetTimerFail) {
+    setenv("LUMO_TEST_FAIL_SETTIMER", "1", 1);
+    EXPECT_EQ(SetTimer(window, 69, 32, nullptr), UINT_PTR(0));
+    unsetenv("LUMO_TEST_FAIL_SETTIMER");
+    EXPECT_EQ(SetTimer(window, 69, 32, nullptr), UINT_PTR(69));
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), TranslateMessageAddsNoCharacterForMessagesNotFromKeys) {
+    MSG key{window, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+    EXPECT_FALSE(TranslateMessage(&key));
+}
+
+}  // namespace
+}  // namespace lumo_test
