@@ -266,6 +266,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     }
 
+    InstallLifetimeHandlers();
     // Held keys then repeat as presses only, so a repeat is not read as a release.
     static bool repeatDetectable = XkbSetDetectableAutoRepeat(connection.display, True, nullptr);
     (void)repeatDetectable;

@@ -3,11 +3,12 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,23 +19,24 @@ namespace lumo_test {
 
 namespace {
 
-bool DisplayNumberInUse(int number) {
+long LockHolder(int number) {
     std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    struct stat info;
-    return stat(lock.c_str(), &info) == 0 || stat(socket.c_str(), &info) == 0;
+    FILE* file = fopen(lock.c_str(), "r");
+    if (!file) return 0;
+    long holder = 0;
+    if (fscanf(file, "%ld", &holder) != 1) holder = 0;
+    fclose(file);
+    return holder;
+}
+
+// A lock whose server is gone is stale: Xvfb replaces it itself.
+bool DisplayNumberInUse(int number) {
+    long holder = LockHolder(number);
+    return holder > 0 && (kill(pid_t(holder), 0) == 0 || errno == EPERM);
 }
 
 // The lock file names the server that holds a display number.
-bool LockHeldBy(int number, pid_t pid) {
-    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    FILE* file = fopen(lock.c_str(), "r");
-    if (!file) return false;
-    long holder = 0;
-    bool read = fscanf(file, "%ld", &holder) == 1;
-    fclose(file);
-    return read && holder == long(pid);
-}
+bool LockHeldBy(int number, pid_t pid) { return LockHolder(number) == long(pid); }
 
 bool ServerAnswers(const std::string& display) {
     Display* connection = XOpenDisplay(display.c_str());
@@ -55,6 +57,8 @@ XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay) {
         pid_t child = fork();
         if (child < 0) return;
         if (child == 0) {
+            // The server goes with this program even when it crashes.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             int null = open("/dev/null", O_RDWR);
             if (null >= 0) {
                 dup2(null, STDOUT_FILENO);
@@ -90,10 +94,20 @@ XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay) {
 
 XvfbServer::~XvfbServer() { Kill(); }
 
+// SIGTERM lets the server remove its lock file and socket; SIGKILL only if
+// it does not end in time.
 void XvfbServer::Kill() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    kill(pid_, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (waitpid(pid_, nullptr, WNOHANG) != pid_) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     pid_ = -1;
 }
 

@@ -80,3 +80,7 @@ void PumpFor(int milliseconds) {
 }
 
 }  // namespace lumo_test
+
+// Fontconfig keeps its configuration and caches for the life of the process
+// and frees them only in FcFini, which Xft never calls; that is not ours to fix.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
