@@ -6,6 +6,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -52,8 +53,14 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 X11Client::X11Client() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) abort();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!(display_ = XOpenDisplay(nullptr)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!display_) {
+        const char* name = getenv("DISPLAY");
+        fprintf(stderr, "X11Client: cannot open display %s\n", name ? name : "(unset)");
+        abort();
+    }
     XSetErrorHandler(IgnoreErrors);
 }
 
