@@ -1,5 +1,5 @@
-// A private Xvfb for one test program: started on the first free display
-// number from :90 up, with the given screen size and depth; DISPLAY is set
+// A private Xvfb for one test program: started on a free display number of
+// its own choosing, with the given screen size and depth; DISPLAY is set
 // for this process (and the children it starts). The server is killed when
 // the object goes, also when a test fails.
 //
