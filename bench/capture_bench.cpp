@@ -1,11 +1,13 @@
-// Capture of a full-HD and a 4K rectangle from a private 4K Xvfb at depth 24:
-// the screen copy, the palette snapshot and the conversion into a packed DIB.
+// Capture and scene preparation of a full-HD and a 4K rectangle from a
+// private 4K Xvfb at depth 24: the screen copy, the palette snapshot and the
+// conversion into a packed DIB; then the scene and its clean background.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "capture/capture.h"
+#include "saver/saver_wnd.h"
 #include "tests/capture/xvfb_server.h"
 // Xlib's macros come after the C++ headers.
 #include <X11/Xlib.h>
@@ -43,6 +45,20 @@ void BM_CaptureScreenToDib(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CaptureScreenToDib)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// What the full-screen window does at creation: capture, scene, clean background.
+void BM_PrepareSceneBackground(benchmark::State& state) {
+    RECT rect{0, 0, LONG(state.range(0)), LONG(state.range(1))};
+    for (auto _ : state) {
+        CSaverWnd window(0);
+        window.PrepareSceneBackground(rect, nullptr);
+        if (!window.sceneImage || window.scene8Bit) {
+            state.SkipWithError("no 24-bit scene");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PrepareSceneBackground)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

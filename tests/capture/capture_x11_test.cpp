@@ -7,6 +7,8 @@
 
 #include "capture/capture.h"
 #include "capture_test_support.h"
+#include "saver/saver_wnd.h"
+#include "scene_test_support.h"
 #include "xvfb_server.h"
 // Xlib's macros come after GoogleTest, whose names they would clash with.
 #include <X11/Xlib.h>
@@ -171,4 +173,35 @@ TEST_F(CaptureOnX, EightBitDesktopGivesItsPixelValuesAndColormap) {
             for (int x = 0; x < kWidth; x += 3) ASSERT_EQ(dib.Index(x, y), colors[i].pixel) << x << "," << y;
     }
     EXPECT_EQ(LiveObjects(), live + 1);
+}
+
+TEST_F(CaptureOnX, SceneIsTheDesktopOrTealAndTheCleanBackgroundItsCopy) {
+    if (kDepth != 8) PaintRootWithPattern();
+    CSaverWnd window(0);
+    window.PrepareSceneBackground(RECT{0, 0, kWidth, kHeight}, nullptr);
+    ASSERT_NE(window.sceneImage, nullptr);
+    ImageFacts facts = FactsOf(window.sceneImage);
+    EXPECT_EQ(facts.width, kWidth);
+    EXPECT_EQ(facts.height, kHeight);
+    ExpectSameImage(window.cleanBackground, window.sceneImage);
+    DibImage* frame = MakeFrame();
+    window.AdoptSpriteColors(frame);
+    if (kDepth == 8) {
+        EXPECT_EQ(window.scene8Bit, 1);
+        EXPECT_EQ(facts.bitCount, 8);
+        EXPECT_TRUE(AllIndex(window.sceneImage, 6));
+        ExpectFrameColors(FactsOf(window.sceneImage).table);
+    } else {
+        EXPECT_EQ(window.scene8Bit, 0);
+        EXPECT_EQ(facts.bitCount, 24);
+        const Visual& visual = *lumo::X11().visual;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                uint32_t expected = Pattern(x, y), got = ImageRgb(window.sceneImage, facts, x, y);
+                ASSERT_NEAR(int(got >> 16 & 255), Quantised(expected >> 16 & 255, visual.red_mask), 1) << x << "," << y;
+                ASSERT_NEAR(int(got >> 8 & 255), Quantised(expected >> 8 & 255, visual.green_mask), 1) << x << "," << y;
+                ASSERT_NEAR(int(got & 255), Quantised(expected & 255, visual.blue_mask), 1) << x << "," << y;
+            }
+    }
+    FreeFrame(frame);
 }
