@@ -5,12 +5,12 @@
  *   preview_host.exe <saver.scr> [milliseconds the window lives]
  *   preview_host.exe - [milliseconds]     only shows the window
  *
- * Prints "hwnd <n>" when the window is up, then "exit <code>" once the saver
- * has ended or "still running" when it outlived the window by 10 seconds.
- * Exits with 0 only when the saver ended on its own with code 0. The
- * window's client area is 320 by 240 pixels at 100, 100 of the screen and
- * starts filled with magenta, so the harness can tell the saver's drawing
- * from the host's own. */
+ * Prints "hwnd <n>" when the window is up; half-way through its life
+ * "child <width> <height> <1 if the saver's process owns it>" for each child
+ * window it then has; then "exit <code>" once the saver has ended, or
+ * "still running" when it outlived the window by 10 seconds. Exits with 0
+ * only when the saver ended on its own with code 0. The window's client area
+ * is 320 by 240 pixels at 100, 100 of the screen, filled with magenta. */
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,6 +35,18 @@ static HWND CreateHostWindow(void) {
     if (!RegisterClassA(&windowClass)) return NULL;
     return CreateWindowExA(0, "LumoPreviewHost", "Lumo preview host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                            100, 100, 320, 240, NULL, NULL, windowClass.hInstance, NULL);
+}
+
+static DWORD saverProcessId;
+
+static BOOL CALLBACK ReportChild(HWND child, LPARAM unused) {
+    RECT area;
+    DWORD owner = 0;
+    (void)unused;
+    GetClientRect(child, &area);
+    GetWindowThreadProcessId(child, &owner);
+    printf("child %ld %ld %d\n", area.right - area.left, area.bottom - area.top, owner == saverProcessId);
+    return TRUE;
 }
 
 /* Pumps messages until `process` ends or `milliseconds` pass; TRUE when it ended. */
@@ -83,11 +95,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot start %s: error %lu\n", argv[1], GetLastError());
         return 2;
     }
-    SetTimer(window, 1, lifetime, NULL);
-    if (PumpUntilExit(saver.hProcess, lifetime)) {
-        printf("ended early\n");
-    }
-    if (IsWindow(window)) DestroyWindow(window);
+    saverProcessId = saver.dwProcessId;
+    BOOL endedEarly = PumpUntilExit(saver.hProcess, lifetime / 2);
+    EnumChildWindows(window, ReportChild, 0);
+    endedEarly = endedEarly || PumpUntilExit(saver.hProcess, lifetime - lifetime / 2);
+    if (endedEarly) printf("ended early\n");
+    fflush(stdout);
+    DestroyWindow(window);
     if (!PumpUntilExit(saver.hProcess, 10000)) {
         printf("still running\n");
         TerminateProcess(saver.hProcess, 1);

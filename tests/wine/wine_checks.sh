@@ -102,9 +102,9 @@ stacking_order() { xwininfo -root -children | awk '/^ +0x/ {print $1}'; }
 # Raw RGB bytes of the screen, or of the rectangle $2 (WxH+X+Y), into $1.
 screenshot() {
   if [ -n "${2:-}" ]; then
-    import -window root -crop "$2" +repage "rgb:$1"
+    import -window root -crop "$2" +repage -depth 8 "rgb:$1"
   else
-    import -window root "rgb:$1"
+    import -window root -depth 8 "rgb:$1"
   fi
 }
 
@@ -114,9 +114,6 @@ expect_images_differ() {
     return 1
   fi
 }
-
-# Number of pixels of raw RGB file $1 that are not magenta.
-count_not_magenta() { od -An -v -tu1 -w3 "$1" | awk '!($1 == 255 && $2 == 0 && $3 == 255) {n++} END {print n + 0}'; }
 
 # The UTF-16 code units of non-ASCII UTF-8 text $1 as Wine's traces write
 # them: \30d1\30b9...
