@@ -35,7 +35,7 @@ Vec2 SolveLimb(Vec2 root, Vec2 target, double l1, double l2, int bend, Vec2* end
 Frame HeadFrame(const Pose& pose) {
     Vec2 forward = Rotated({-1, 0}, pose.headDegrees);
     Vec2 down = Rotated({0, 1}, pose.headDegrees);
-    Vec2 centre = pose.neck + down * (-(27 + pose.headLift)) + forward * 3;
+    Vec2 centre = pose.neck + down * -27 + forward * 3;
     return {centre, forward, down, 1};
 }
 
@@ -83,8 +83,6 @@ Canvas DrawFigure(const Pose& pose) {
     Arm front = FrontArm(pose), back = BackArm(pose);
 
     // Props behind the body.
-    if (pose.staff.hold == StaffHold::Lying)
-        DrawStaff(p, pose.staff.tip, Normalized(pose.staff.toward - pose.staff.tip), pose.staff.length);
     if (pose.staff.hold == StaffHold::BackHand)
         DrawStaff(p, pose.staff.tip, Normalized(back.hand - pose.staff.tip), pose.staff.length);
 

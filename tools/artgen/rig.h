@@ -22,12 +22,11 @@ constexpr int kGroundRow = 211;  // lowest figure row of a figure standing or ly
 enum class Eyes { Open, Wide, Closed, Happy };
 enum class Mouth { Smile, Open, Oh, Flat };
 
-enum class StaffHold { None, FrontHand, BackHand, Lying };
+enum class StaffHold { None, FrontHand, BackHand };
 
 struct StaffProp {
     StaffHold hold = StaffHold::None;
     Vec2 tip;            // lower end
-    Vec2 toward;         // a point the staff points at from its tip (used when lying)
     double length = 165; // tip to the top of the pole
 };
 
@@ -35,7 +34,6 @@ struct WandProp {
     bool shown = false;
     double degrees = 0;  // direction from the grip to the star, clockwise from up
     double length = 40;
-    double glow = 0;     // 0..1, extra sparkle around the star
 };
 
 struct Sparkle {
@@ -53,7 +51,6 @@ struct Pose {
     Vec2 neck{95, 138};
     Vec2 hip{95, 176};
     double headDegrees = 0;  // clockwise turn of the head about the neck
-    double headLift = 0;     // extra distance of the head from the neck
     Vec2 frontHand{70, 156};
     Vec2 backHand{104, 160};
     int frontElbow = -1;     // bend side of the elbows (-1: elbow toward the back)
