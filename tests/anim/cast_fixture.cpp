@@ -130,11 +130,11 @@ bool MarkBlockShownAt(const DibImage* image, int32_t left, int32_t top, bool mir
     return true;
 }
 
-void CastFixture::MakeWindow(int32_t width, int32_t height, int bitCount) {
+void CastFixture::MakeWindow(int32_t width, int32_t height, int bitCount, CSaverWnd* object) {
     ReleaseWindow();
     W = width;
     H = height;
-    window.reset(new CSaverWnd(0));
+    window.reset(object ? object : new CSaverWnd(0));
     window->sceneWidth = width;
     window->sceneHeight = height;
     window->timerId = 69;
@@ -214,6 +214,7 @@ void CastFixture::ReleaseWindow() {
     release(window->groundMark);
     release(window->cleanBackground);
     release(window->sceneImage);
+    if (window->GetSafeHwnd()) window->DestroyWindow();
     window.reset();
 }
 

@@ -77,7 +77,8 @@ protected:
 
     // A window with a scene and clean background of the given size and depth,
     // the 38 test frames, the test mark and nine slots parked out of the way.
-    void MakeWindow(int32_t width, int32_t height, int bitCount = 8);
+    // The fixture takes `object` as the window when one is given.
+    void MakeWindow(int32_t width, int32_t height, int bitCount = 8, CSaverWnd* object = nullptr);
 
     // A walking slot at frame 0 that acts on the next tick.
     CharacterSlot WalkingSlot(int32_t x, int32_t y, int32_t movingLeft) const;
