@@ -10,7 +10,8 @@ set -uo pipefail
 build="$(cd "${1:?usage: run.sh <windows build folder>}" && pwd)"
 saver="$build/Lumo.scr"
 host="$build/tests/wine/preview_host.exe"
-for file in "$saver" "$host"; do
+probe="$build/tests/wine/resource_probe.exe"
+for file in "$saver" "$host" "$probe"; do
   [ -f "$file" ] || { echo "missing $file" >&2; exit 1; }
 done
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -1,6 +1,15 @@
 # The cases of the Wine suite, sourced by run.sh after wine_checks.sh. Each
 # runs in a subshell with -e; run.sh runs them in the order of wine_cases.
-wine_cases=(unknown_switches password_message full_screen configuration_dialog preview)
+wine_cases=(resources unknown_switches password_message full_screen configuration_dialog preview)
+
+case_resources() {
+  local report
+  report="$(wine "$probe" "$(winepath -w "$saver")" 2>&1 | tr -d '\r' || true)"
+  if [ "$report" != "resources ok" ]; then
+    echo "$report"
+    return 1
+  fi
+}
 
 case_unknown_switches() {
   local argument
