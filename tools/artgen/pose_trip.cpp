@@ -2,6 +2,8 @@
 // the ground line), kicks her feet, lets her legs settle, then lifts her
 // head with wide eyes. The staff has flown out of her hands and her hat
 // sits askew.
+#include <cmath>
+
 #include "poses.h"
 
 namespace artgen {
@@ -73,6 +75,19 @@ Pose TripPose(int step) {
     Vec2 headCentre = pose.neck + Rotated({0, 1}, k.headDegrees) * -27 + Rotated({-1, 0}, k.headDegrees) * 3;
     pose.looseHatAt = headCentre + Vec2{2, -29};
     pose.looseHatDegrees = -12 - (k.headDegrees + 96) * 0.1;
+
+    // Dust where she landed, settling over the first two frames.
+    if (step == 0) pose.puffs = {{{157, 203}, 6.5}};
+    if (step == 1) pose.puffs = {{{160, 199}, 5}};
+    // Little stars circle over her head while she lies dazed.
+    if (step >= 3 && step <= 6) {
+        Vec2 orbit = headCentre + Vec2{8, -80};
+        for (int i = 0; i < 3; ++i) {
+            double turn = (120.0 * i + 35.0 * step) * 3.14159265358979323846 / 180;
+            Vec2 at = orbit + Vec2{26 * std::cos(turn), 9 * std::sin(turn)};
+            pose.sparkles.push_back({at, 4.5, i == 1 ? 0 : 1, 0});
+        }
+    }
     return FitFeetToRow(pose, kGroundRow);
 }
 

@@ -117,6 +117,7 @@ Canvas DrawFigure(const Pose& pose) {
     if (pose.wand.shown) DrawWand(p, front.hand, pose.wand);
     DrawArm(p, front, false);
 
+    DrawPuffs(p, pose.puffs);
     canvas.Tidy();
     DrawRays(canvas, pose.rays, pose.lowestRow);
     DrawSparkles(canvas, pose.sparkles, pose.lowestRow);

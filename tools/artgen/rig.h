@@ -47,6 +47,12 @@ struct Ray {
     Vec2 from, to;
 };
 
+// A little cloud of dust: three overlapping balls along the ground.
+struct Puff {
+    Vec2 at;  // centre of the middle ball
+    double size;
+};
+
 struct Pose {
     Vec2 neck{95, 138};
     Vec2 hip{95, 176};
@@ -75,6 +81,7 @@ struct Pose {
     WandProp wand;
     std::vector<Sparkle> sparkles;
     std::vector<Ray> rays;
+    std::vector<Puff> puffs;
     int lowestRow = kGroundRow;  // lowest row rays may reach
 };
 

@@ -185,5 +185,15 @@ void DrawRays(Canvas& canvas, const std::vector<Ray>& rays, int lastRow) {
     canvas.PaintFlat(strokes, ink::rayBright);
 }
 
+void DrawPuffs(Painter& p, const std::vector<Puff>& puffs) {
+    for (const Puff& puff : puffs) {
+        Mask cloud = p.Blank();
+        FillEllipse(cloud, puff.at, puff.size, puff.size * 0.8);
+        FillEllipse(cloud, puff.at + Vec2{-puff.size * 0.9, puff.size * 0.35}, puff.size * 0.65, puff.size * 0.55);
+        FillEllipse(cloud, puff.at + Vec2{puff.size * 0.85, puff.size * 0.4}, puff.size * 0.55, puff.size * 0.45);
+        p.Part(cloud, ink::white, {1, 0, true});
+    }
+}
+
 }  // namespace rig
 }  // namespace artgen

@@ -80,6 +80,7 @@ void DrawStaff(Painter& p, Vec2 tip, Vec2 dir, double length);
 void DrawWand(Painter& p, Vec2 grip, const WandProp& wand);
 void DrawSparkles(Canvas& canvas, const std::vector<Sparkle>& sparkles, int lastRow);
 void DrawRays(Canvas& canvas, const std::vector<Ray>& rays, int lastRow);
+void DrawPuffs(Painter& p, const std::vector<Puff>& puffs);
 
 }  // namespace rig
 }  // namespace artgen
