@@ -130,8 +130,11 @@ bool ContinuesOnNextLine(std::string_view line) {
 }
 
 // The text of a value entry with its continuations joined: each trailing
-// backslash and the next line's indentation removed.
+// backslash and the next line's indentation removed. A list whose last line
+// still ends in a backslash was cut short by the end of the file; it reads
+// as if a blank line ended it, as it will once written again.
 std::string JoinContinuations(std::string_view raw) {
+    const bool continued = ContinuesOnNextLine(raw.substr(0, raw.find('\n')));
     std::string joined;
     size_t start = 0;
     for (;;) {
@@ -139,6 +142,10 @@ std::string JoinContinuations(std::string_view raw) {
         std::string_view line = raw.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (start > 0) line = TrimBlanks(line);
         if (end == std::string_view::npos) {
+            if (continued) {
+                line = TrimBlanks(line);
+                if (!line.empty() && line.back() == '\\') line.remove_suffix(1);
+            }
             joined.append(line);
             return joined;
         }
@@ -287,10 +294,10 @@ RegDocument RegDocument::Parse(std::string_view text) {
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-            if (lines.empty()) document.newline_ = "\r\n";
-        }
+        // Every carriage return before the line feed is part of the line break:
+        // a line kept with one would mean something else once written again.
+        if (!line.empty() && line.back() == '\r' && lines.empty()) document.newline_ = "\r\n";
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back(line);
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);

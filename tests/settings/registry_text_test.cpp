@@ -142,6 +142,35 @@ TEST(RegDocument, KeepsWindowsLineEndings) {
     EXPECT_EQ(document.Serialise(), "REGEDIT4\r\n\r\n[K]\r\n\"A\"=dword:00000001\r\n\"B\"=dword:00000002\r\n");
 }
 
+TEST(RegDocument, StrayCarriageReturnsBeforeALineBreakChangeNoMeaningWhenWritten) {
+    // "[Other]" with extra carriage returns is a header already when read, so
+    // a value added to K stays in K after the file is written and read again.
+    RegDocument document = RegDocument::Parse("REGEDIT4\n\n[K]\n\"A\"=dword:00000001\r\r\n[Other]\r\r\n");
+    ASSERT_NE(document.FindValue("K", "A"), nullptr);
+    ASSERT_TRUE(document.SetValue("K", "B", Bytes(REG_DWORD, {2, 0, 0, 0})));
+    RegDocument reread = RegDocument::Parse(document.Serialise());
+    ASSERT_NE(reread.FindValue("K", "B"), nullptr);
+    EXPECT_EQ(reread.FindValue("Other", "B"), nullptr);
+    EXPECT_EQ(reread.Serialise(), document.Serialise());
+}
+
+TEST(RegDocument, AHexListCutShortByTheEndOfTheFileReadsTheSameOnceWritten) {
+    for (const char* cut : {"\"RandomSeed\"=hex:\\", "\"RandomSeed\"=hex:4e,04\\", "\"RandomSeed\"=hex:4e,\\\n  04,\\"}) {
+        RegDocument document = RegDocument::Parse(std::string("REGEDIT4\n\n[K]\n") + cut);
+        const RegValue* found = document.FindValue("K", "RandomSeed");
+        const bool readBefore = found != nullptr;
+        const std::vector<BYTE> before = found ? found->data : std::vector<BYTE>{};
+        ASSERT_TRUE(document.SetValue("K", "LumoCount", Bytes(REG_DWORD, {2, 0, 0, 0})));
+        RegDocument reread = RegDocument::Parse(document.Serialise());
+        const RegValue* after = reread.FindValue("K", "RandomSeed");
+        ASSERT_EQ(after != nullptr, readBefore) << cut;
+        if (after) {
+            EXPECT_EQ(after->data, before) << cut;
+        }
+        EXPECT_NE(reread.FindValue("K", "LumoCount"), nullptr) << cut;
+    }
+}
+
 TEST(RegDocument, LaterEntriesWinAsAnImportWouldLeaveThem) {
     RegDocument document = RegDocument::Parse(
         "REGEDIT4\n\n[k]\n\"A\"=dword:00000001\n\n[K]\n\"a\"=dword:00000002\n\"A\"=dword:garbage\n");
