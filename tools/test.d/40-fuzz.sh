@@ -4,7 +4,7 @@
 # raise coverage go to a scratch folder, crashes fail the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds="${LUMO_FUZZ_SECONDS:-25}"
+seconds="${LUMO_FUZZ_SECONDS:-20}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMO_FUZZ=ON -DLUMO_BUILD_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)"

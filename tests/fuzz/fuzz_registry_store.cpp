@@ -1,0 +1,63 @@
+// Fuzzes the registry store's text reader with arbitrary file contents.
+// Beyond not crashing, the store must be stable: writing out what was read
+// and reading it again gives the same text and the same values, and a value
+// set into a damaged file reads back exactly, without disturbing the other.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/linux/linux_registry_text.h"
+
+namespace {
+
+constexpr std::string_view kKey = "HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver";
+
+bool SameValue(const lumo::RegValue* a, const lumo::RegValue* b) {
+    if (!a || !b) return a == b;
+    return a->type == b->type && a->data == b->data;
+}
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The value the last bytes of the input describe: a type and up to 16 bytes.
+lumo::RegValue ValueFromTail(const uint8_t* data, size_t size) {
+    lumo::RegValue value;
+    if (size == 0) return value;
+    value.type = data[size - 1] % 12;
+    size_t length = size > 1 ? data[size - 2] % 17 : 0;
+    for (size_t i = 0; i < length && i + 2 < size; ++i) value.data.push_back(data[size - 3 - i]);
+    return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    lumo::RegDocument document = lumo::RegDocument::Parse(text);
+    const lumo::RegValue* count = document.FindValue(kKey, "LumoCount");
+    const lumo::RegValue* seed = document.FindValue(kKey, "RandomSeed");
+
+    // Serialising is idempotent and loses no value.
+    std::string written = document.Serialise();
+    lumo::RegDocument reread = lumo::RegDocument::Parse(written);
+    Require(reread.Serialise() == written);
+    Require(SameValue(reread.FindValue(kKey, "LumoCount"), count));
+    Require(SameValue(reread.FindValue(kKey, "RandomSeed"), seed));
+    Require(reread.HasKey(kKey) == document.HasKey(kKey));
+
+    // A write into whatever was there reads back exactly; the other value
+    // keeps what it had.
+    lumo::RegValue wanted = ValueFromTail(data, size);
+    lumo::RegValue seedBefore = seed ? *seed : lumo::RegValue{};
+    bool hadSeed = seed != nullptr;
+    Require(document.SetValue(kKey, "LumoCount", wanted));
+    lumo::RegDocument updated = lumo::RegDocument::Parse(document.Serialise());
+    Require(SameValue(updated.FindValue(kKey, "LumoCount"), &wanted));
+    Require(SameValue(updated.FindValue(kKey, "RandomSeed"), hadSeed ? &seedBefore : nullptr));
+    Require(updated.HasKey(kKey));
+    return 0;
+}
