@@ -15,7 +15,6 @@ STANDIN LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { std::abort(); }
 STANDIN BOOL DestroyWindow(HWND) { std::abort(); }
 STANDIN LRESULT DispatchMessageA(const MSG*) { std::abort(); }
 STANDIN BOOL GetClientRect(HWND, LPRECT) { std::abort(); }
-STANDIN HWND GetDlgItem(HWND, int) { std::abort(); }
 STANDIN BOOL GetMessageA(LPMSG, HWND, UINT, UINT) { std::abort(); }
 STANDIN BOOL InvalidateRect(HWND, const RECT*, BOOL) { std::abort(); }
 STANDIN BOOL IsWindow(HWND) { return FALSE; }  // the fake handles of the tests name no window
