@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/framework/afx.h"
-#include "saver/saver_test_display.h"
+#include "support/xvfb_server.h"
 
 namespace {
+
+::testing::Environment* const xvfb =
+    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(640, 480, 24));
 
 class ProbeWnd : public CWnd {
 public:
@@ -63,7 +66,6 @@ std::vector<WPARAM> TakeQuits() {
 class WindowLifetime : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TestDisplayAvailable());
         TakeQuits();
     }
 };

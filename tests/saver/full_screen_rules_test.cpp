@@ -6,9 +6,18 @@
 #include <vector>
 
 #include "saver/saver_full_wnd.h"
-#include "saver_test_display.h"
+#include "support/xvfb_server.h"
 
 namespace {
+
+::testing::Environment* const xvfb =
+    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(800, 600, 24));
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
 
 // Records what reaches default processing. System commands stop there, so
 // that no refused or accepted command acts on the test's window.
@@ -37,7 +46,6 @@ protected:
 class FullScreenRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TestDisplayAvailable());
         ASSERT_TRUE(window.CreateHidden());
         DrainQueue();
         window.defaults.clear();
@@ -175,7 +183,6 @@ TEST_F(FullScreenRules, CursorIsRemovedForEveryHitTestWithoutDefaultProcessing) 
 }
 
 TEST(FullScreenLifetime, DestructionPostsQuitAndDeletesTheObject) {
-    ASSERT_TRUE(TestDisplayAvailable());
     struct Watched : CSaverFullWnd {
         bool* deleted = nullptr;
         ~Watched() override { *deleted = true; }
