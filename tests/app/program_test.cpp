@@ -1,0 +1,236 @@
+// The built program as the host starts it, on a private X server of the
+// depth this test program was built for: which window each command line
+// brings up, how the full-screen saver ends, the preview's life inside its
+// host, the password message and the timer error. Every run ends with 0.
+#include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/x11_client.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+::testing::Environment* const xvfb = ::testing::AddGlobalTestEnvironment(
+    new lumo_test::XvfbEnvironment(kScreenWidth, kScreenHeight, LUMO_TEST_DEPTH));
+
+const char kProgram[] = LUMO_PROGRAM;
+const char kTitle[] = "lumo-saver";  // the executable's base name
+const char kMessageBoxClass[] = "LumoMessageBox";
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+bool IsSaverWindow(Display* display, Window window) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) return false;
+    bool ours = hint.res_class && std::string(hint.res_class).rfind("Afx:", 0) == 0;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return ours;
+}
+
+bool IsPlainTeal(uint32_t rgb) {
+    int red = int(rgb >> 16 & 0xFF), green = int(rgb >> 8 & 0xFF), blue = int(rgb & 0xFF);
+    return red < 16 && green > 112 && green < 144 && blue > 112 && blue < 144;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+        program = std::make_unique<lumo_test::ChildProcess>(kProgram, arguments, environment);
+        ASSERT_TRUE(program->Started());
+    }
+    // True when the program ended within the time, with exit code 0.
+    ::testing::AssertionResult EndsWithZero(int timeoutMs = 3000) {
+        int code = -1;
+        if (!program->Wait(timeoutMs, &code)) return ::testing::AssertionFailure() << "still running";
+        if (code != 0) return ::testing::AssertionFailure() << "exit code " << code;
+        return ::testing::AssertionSuccess();
+    }
+    bool StillRunning(int forMs) {
+        int code = -1;
+        return !program->Wait(forMs, &code);
+    }
+    // The program's viewable top-level saver window, waiting up to timeoutMs.
+    Window FindFullScreenWindow(int timeoutMs = 3000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        do {
+            for (Window window : x.Stacking()) {
+                if (IsSaverWindow(x.display(), window) && x.Geometry(window).viewable) return window;
+            }
+            Pause(20);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return 0;
+    }
+    std::vector<Window> ChildrenOf(Window parent) {
+        Window root, up, *children = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> found;
+        if (XQueryTree(x.display(), parent, &root, &up, &children, &count)) found.assign(children, children + count);
+        if (children) XFree(children);
+        return found;
+    }
+    Window WaitForOnlyChild(Window parent, int timeoutMs = 3000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        do {
+            std::vector<Window> children = ChildrenOf(parent);
+            if (children.size() == 1 && x.Geometry(children[0]).viewable) return children[0];
+            Pause(20);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return 0;
+    }
+    // A running full-screen saver, shown and settled.
+    Window StartFullScreen() {
+        Run({"/s"});
+        Window window = FindFullScreenWindow();
+        Pause(300);
+        return window;
+    }
+
+    lumo_test::X11Client x;
+    std::unique_ptr<lumo_test::ChildProcess> program;
+};
+
+TEST_F(ProgramTest, CommandLinesThatNameNoSaverEndAtOnce) {
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"--s"}, {"-"}, {"/"}, {""}, {"/x"}, {"q"}, {"/p"}, {"/p", "0"}, {"/p", "-5"}, {"/p", "abc"},
+        {"/p", "999999"}, {"/p", "99999999999999999999999"}};
+    for (const auto& arguments : commandLines) {
+        Run(arguments);
+        EXPECT_TRUE(EndsWithZero()) << arguments[0] << (arguments.size() > 1 ? " " + arguments[1] : "");
+    }
+    EXPECT_EQ(FindFullScreenWindow(0), 0u);
+}
+
+TEST_F(ProgramTest, FullScreenSwitchesCoverTheScreenUntilAKey) {
+    for (const char* fullScreen : {"/s", "-S", "s", "/s:1234"}) {
+        Run({fullScreen});
+        Window window = FindFullScreenWindow();
+        ASSERT_NE(window, 0u) << fullScreen;
+        lumo_test::WindowGeometry geometry = x.Geometry(window);
+        EXPECT_EQ(geometry.x, 0) << fullScreen;
+        EXPECT_EQ(geometry.y, 0) << fullScreen;
+        EXPECT_EQ(geometry.width, kScreenWidth) << fullScreen;
+        EXPECT_EQ(geometry.height, kScreenHeight) << fullScreen;
+        Pause(300);
+        x.PressKey(XK_space);
+        EXPECT_TRUE(EndsWithZero()) << fullScreen;
+    }
+}
+
+TEST_F(ProgramTest, FullScreenStaysOnTopAndHidesThePointer) {
+    Window window = StartFullScreen();
+    ASSERT_NE(window, 0u);
+    x.MovePointer(400, 300);  // the first move is only remembered
+    Pause(200);
+    EXPECT_TRUE(x.PointerInvisible());
+    Window other = x.CreatePlainWindow(100, 100, 200, 150);
+    Pause(400);
+    std::vector<Window> stacking = x.Stacking();
+    ASSERT_FALSE(stacking.empty());
+    EXPECT_EQ(stacking.back(), window);
+    EXPECT_TRUE(StillRunning(200));
+    XDestroyWindow(x.display(), other);
+    x.Sync();
+    x.PressKey(XK_Escape);
+    EXPECT_TRUE(EndsWithZero());
+}
+
+TEST_F(ProgramTest, FirstMouseMoveIsKeptAndTheNextOneEndsTheSaver) {
+    ASSERT_NE(StartFullScreen(), 0u);
+    x.MovePointer(120, 90);
+    EXPECT_TRUE(StillRunning(600));
+    x.MovePointer(121, 90);
+    EXPECT_TRUE(EndsWithZero());
+}
+
+TEST_F(ProgramTest, KeysWithAndWithoutAltEndTheSaver) {
+    const struct {
+        KeySym key;
+        std::vector<KeySym> held;
+    } presses[] = {{XK_a, {}}, {XK_Return, {}}, {XK_x, {XK_Alt_L}}, {XK_F4, {XK_Alt_L}}, {XK_Shift_L, {}}};
+    for (const auto& press : presses) {
+        ASSERT_NE(StartFullScreen(), 0u);
+        x.PressKey(press.key, press.held);
+        EXPECT_TRUE(EndsWithZero()) << XKeysymToString(press.key);
+    }
+}
+
+TEST_F(ProgramTest, EachMouseButtonEndsTheSaver) {
+    for (unsigned int button : {1u, 2u, 3u}) {
+        ASSERT_NE(StartFullScreen(), 0u);
+        x.Click(button);
+        EXPECT_TRUE(EndsWithZero()) << "button " << button;
+    }
+}
+
+TEST_F(ProgramTest, AnotherClientTakingTheFocusEndsTheSaver) {
+    ASSERT_NE(StartFullScreen(), 0u);
+    Window other = x.CreatePlainWindow(0, 0, 50, 50);
+    XSetInputFocus(x.display(), other, RevertToParent, CurrentTime);
+    x.Sync();
+    EXPECT_TRUE(EndsWithZero());
+    XDestroyWindow(x.display(), other);
+    x.Sync();
+}
+
+TEST_F(ProgramTest, PreviewFillsTheHostAndEndsWithIt) {
+    for (const char* previewSwitch : {"/p", "-P", "p"}) {
+        Window host = x.CreatePlainWindow(50, 40, 152, 114);
+        Run({previewSwitch, std::to_string(host)});
+        Window preview = WaitForOnlyChild(host);
+        ASSERT_NE(preview, 0u) << previewSwitch;
+        lumo_test::WindowGeometry hostGeometry = x.Geometry(host);
+        lumo_test::WindowGeometry geometry = x.Geometry(preview);
+        EXPECT_EQ(geometry.x, hostGeometry.x);
+        EXPECT_EQ(geometry.y, hostGeometry.y);
+        EXPECT_EQ(geometry.width, 152);
+        EXPECT_EQ(geometry.height, 114);
+        Pause(300);
+        for (auto corner : {std::make_pair(0, 0), std::make_pair(151, 113), std::make_pair(76, 57)})
+            EXPECT_TRUE(IsPlainTeal(x.ReadPixel(host, corner.first, corner.second)))
+                << std::hex << x.ReadPixel(host, corner.first, corner.second);
+        // The preview takes no input: the host keeps it.
+        EXPECT_TRUE(StillRunning(100));
+        XDestroyWindow(x.display(), host);
+        x.Sync();
+        EXPECT_TRUE(EndsWithZero()) << previewSwitch;
+    }
+}
+
+TEST_F(ProgramTest, PasswordRequestShowsTheMessageUntilOk) {
+    Run({"/a"});
+    Window box = x.FindWindow(kMessageBoxClass, kTitle, 3000);
+    ASSERT_NE(box, 0u);
+    EXPECT_TRUE(StillRunning(300));
+    EXPECT_EQ(FindFullScreenWindow(0), 0u);
+    XSetInputFocus(x.display(), box, RevertToParent, CurrentTime);
+    x.PressKey(XK_Return);
+    EXPECT_TRUE(EndsWithZero());
+}
+
+TEST_F(ProgramTest, RefusedTimerShowsTimerErrorAndTheSaverStaysStill) {
+    Run({"/s"}, {"LUMO_TEST_FAIL_SETTIMER=1"});
+    Window box = x.FindWindow(kMessageBoxClass, kTitle, 3000);
+    ASSERT_NE(box, 0u);
+    XSetInputFocus(x.display(), box, RevertToParent, CurrentTime);
+    x.PressKey(XK_Return);
+    Window window = FindFullScreenWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(StillRunning(500));
+    EXPECT_EQ(x.FindWindow(kMessageBoxClass, kTitle, 0), 0u);  // shown once
+    x.PressKey(XK_space);
+    EXPECT_TRUE(EndsWithZero());
+}
+
+}  // namespace
