@@ -129,10 +129,9 @@ TEST_F(ProgramTest, FullScreenSwitchesCoverTheScreenUntilAKey) {
 }
 
 TEST_F(ProgramTest, FullScreenStaysOnTopAndHidesThePointer) {
+    x.MovePointer(400, 300);
     Window window = StartFullScreen();
     ASSERT_NE(window, 0u);
-    x.MovePointer(400, 300);  // the first move is only remembered
-    Pause(200);
     EXPECT_TRUE(x.PointerInvisible());
     Window other = x.CreatePlainWindow(100, 100, 200, 150);
     Pause(400);
@@ -146,9 +145,11 @@ TEST_F(ProgramTest, FullScreenStaysOnTopAndHidesThePointer) {
     EXPECT_TRUE(EndsWithZero());
 }
 
+// The window appears under the resting pointer and gets its position as the
+// first mouse move; only a move away from it ends the saver.
 TEST_F(ProgramTest, FirstMouseMoveIsKeptAndTheNextOneEndsTheSaver) {
-    ASSERT_NE(StartFullScreen(), 0u);
     x.MovePointer(120, 90);
+    ASSERT_NE(StartFullScreen(), 0u);
     EXPECT_TRUE(StillRunning(600));
     x.MovePointer(121, 90);
     EXPECT_TRUE(EndsWithZero());
@@ -198,8 +199,8 @@ TEST_F(ProgramTest, PreviewFillsTheHostAndEndsWithIt) {
         EXPECT_EQ(geometry.height, 114);
         Pause(300);
         for (auto corner : {std::make_pair(0, 0), std::make_pair(151, 113), std::make_pair(76, 57)})
-            EXPECT_TRUE(IsPlainTeal(x.ReadPixel(host, corner.first, corner.second)))
-                << std::hex << x.ReadPixel(host, corner.first, corner.second);
+            EXPECT_TRUE(IsPlainTeal(x.ReadPixel(preview, corner.first, corner.second)))
+                << std::hex << x.ReadPixel(preview, corner.first, corner.second);
         // The preview takes no input: the host keeps it.
         EXPECT_TRUE(StillRunning(100));
         XDestroyWindow(x.display(), host);

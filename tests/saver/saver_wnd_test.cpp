@@ -32,6 +32,17 @@ constexpr uint32_t kTeal = 0x008080;
 
 DibImage* SmallImage() { return DibCreate(4, 4, 0); }
 
+// Runs the message loop for a while, as the program would, so that the X
+// server's exposures of the new windows are painted.
+void PumpMessages(int milliseconds) {
+    DWORD end = ::GetTickCount() + DWORD(milliseconds);
+    while (int32_t(end - ::GetTickCount()) > 0) {
+        MSG message;
+        while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+        ::Sleep(5);
+    }
+}
+
 class SaverWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,6 +127,7 @@ TEST_F(SaverWndTest, SceneTooLargeForMemoryCreatesNoWindow) {
 
 TEST_F(SaverWndTest, PreviewStretchesTheTealSceneOverTheWholeHost) {
     ASSERT_TRUE(CreatePreview());
+    PumpMessages(300);
     client.Sync();
     std::vector<uint32_t> pixels = client.ReadPixels(host, 0, 0, 320, 200);
     ASSERT_EQ(pixels.size(), 320u * 200u);
@@ -131,6 +143,7 @@ TEST_F(SaverWndTest, PreviewFollowsAHostOfAnySize) {
     window.sceneHeight = 480;
     RECT rect{0, 0, 97, 333};
     ASSERT_TRUE(window.CreateSaverWindow(0, kPreviewStyle, rect, CWnd::FromHandle(HostHandle())));
+    PumpMessages(300);
     client.Sync();
     EXPECT_EQ(client.ReadPixel(host, 0, 0), kTeal);
     EXPECT_EQ(client.ReadPixel(host, 96, 332), kTeal);
@@ -145,6 +158,7 @@ TEST_F(SaverWndTest, FullScreenPaintCopiesOnlyTheInvalidPartOneToOne) {
     RECT screen{0, 0, width, height};
     ASSERT_TRUE(window.CreateSaverWindow(0, WS_POPUP | WS_VISIBLE, screen, nullptr));
     ASSERT_EQ(window.scene8Bit, 0);
+    PumpMessages(300);
     // Paint the scene's memory one colour, with a marker pixel, and let only a part through.
     BITMAPINFOHEADER* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(window.sceneImage->headerBlock));
     ASSERT_NE(header, nullptr);
