@@ -46,7 +46,9 @@ bool IsPlainTeal(uint32_t rgb) {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+    void Run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
+        // Under the leak checker, the message box's font caches are not the program's leaks.
+        environment.push_back("LSAN_OPTIONS=suppressions=" LUMO_SOURCE_DIR "/tests/app/fontconfig_leaks.supp");
         program = std::make_unique<lumo_test::ChildProcess>(kProgram, arguments, environment);
         ASSERT_TRUE(program->Started());
     }
