@@ -8,7 +8,7 @@
 
 #include "capture/capture.h"
 #include "saver/saver_wnd.h"
-#include "tests/capture/xvfb_server.h"
+#include "support/xvfb_server.h"
 // Xlib's macros come after the C++ headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -63,8 +63,8 @@ BENCHMARK(BM_PrepareSceneBackground)->Args({1920, 1080})->Args({3840, 2160})->Un
 }  // namespace
 
 int main(int argc, char** argv) {
-    capture_test::XvfbServer server(kScreenWidth, kScreenHeight, 24);
-    if (!server.running() || !lumo::X11().display) {
+    lumo_test::XvfbServer server(kScreenWidth, kScreenHeight, 24);
+    if (!server.Running() || !lumo::X11().display) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }

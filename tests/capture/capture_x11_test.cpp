@@ -9,7 +9,7 @@
 #include "capture_test_support.h"
 #include "saver/saver_wnd.h"
 #include "scene_test_support.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 // Xlib's macros come after GoogleTest, whose names they would clash with.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,15 +31,8 @@ constexpr bool kSharedMemory = LUMO_XVFB_SHM != 0;
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { server = std::make_unique<XvfbServer>(kWidth, kHeight, kDepth, kSharedMemory); }
-    void TearDown() override { server.reset(); }
-    std::unique_ptr<XvfbServer> server;
-};
-
-XvfbEnvironment* const kXvfb =
-    static_cast<XvfbEnvironment*>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
+const ::testing::Environment* const kXvfb =
+    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(kWidth, kHeight, kDepth, kSharedMemory));
 
 // A picture in which neighbouring pixels differ in every channel.
 uint32_t Pattern(int x, int y) {
@@ -93,7 +86,8 @@ void ExpectPictureMatches(const PackedDibView& dib, int left, int top) {
 class CaptureOnX : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kXvfb->server && kXvfb->server->running()) << "Xvfb did not start";
+        ASSERT_TRUE(lumo_test::XvfbEnvironment::Server() && lumo_test::XvfbEnvironment::Server()->Running())
+            << "Xvfb did not start";
         ASSERT_NE(lumo::X11().display, nullptr);
         ASSERT_EQ(lumo::X11().depth, kDepth);
         ASSERT_EQ(bool(XShmQueryExtension(lumo::X11().display)), kSharedMemory);

@@ -23,7 +23,7 @@ std::unique_ptr<XvfbServer> environmentServer;
 // The server chooses a free display number itself (-displayfd) and writes it
 // once it accepts connections: servers that start at the same moment, or a
 // stale lock file, then never make two of them share one number.
-XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay) {
+XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay, bool sharedMemory) {
     int ready[2];
     if (pipe(ready) != 0) return;
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
@@ -44,7 +44,7 @@ XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay) {
             dup2(null, STDERR_FILENO);
         }
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-ac",
-               "+extension", "MIT-SHM", static_cast<char*>(nullptr));
+               sharedMemory ? "+extension" : "-extension", "MIT-SHM", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
@@ -83,7 +83,7 @@ void XvfbServer::Kill() {
 }
 
 void XvfbEnvironment::SetUp() {
-    environmentServer = std::make_unique<XvfbServer>(width_, height_, depth_);
+    environmentServer = std::make_unique<XvfbServer>(width_, height_, depth_, true, sharedMemory_);
     ASSERT_TRUE(environmentServer->Running()) << "Xvfb did not start";
 }
 

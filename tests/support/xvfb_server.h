@@ -17,8 +17,9 @@ namespace lumo_test {
 
 class XvfbServer {
 public:
-    // setDisplay false leaves DISPLAY alone (a second server for one test).
-    XvfbServer(int width, int height, int depth, bool setDisplay = true);
+    // setDisplay false leaves DISPLAY alone (a second server for one test);
+    // sharedMemory false starts the server without MIT-SHM.
+    XvfbServer(int width, int height, int depth, bool setDisplay = true, bool sharedMemory = true);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -37,13 +38,15 @@ private:
 // Starts one Xvfb for the whole test program.
 class XvfbEnvironment : public ::testing::Environment {
 public:
-    XvfbEnvironment(int width, int height, int depth) : width_(width), height_(height), depth_(depth) {}
+    XvfbEnvironment(int width, int height, int depth, bool sharedMemory = true)
+        : width_(width), height_(height), depth_(depth), sharedMemory_(sharedMemory) {}
     void SetUp() override;
     void TearDown() override;
     static XvfbServer* Server();
 
 private:
     int width_, height_, depth_;
+    bool sharedMemory_;
 };
 
 }  // namespace lumo_test
