@@ -200,9 +200,11 @@ TEST_F(ProgramTest, PreviewFillsTheHostAndEndsWithIt) {
         EXPECT_EQ(geometry.width, 152);
         EXPECT_EQ(geometry.height, 114);
         Pause(300);
-        for (auto corner : {std::make_pair(0, 0), std::make_pair(151, 113), std::make_pair(76, 57)})
-            EXPECT_TRUE(IsPlainTeal(x.ReadPixel(preview, corner.first, corner.second)))
-                << std::hex << x.ReadPixel(preview, corner.first, corner.second);
+        // Teal, but for the character that may already be walking in.
+        std::vector<uint32_t> pixels = x.ReadPixels(preview, 0, 0, 152, 114);
+        size_t teal = 0;
+        for (uint32_t pixel : pixels) teal += IsPlainTeal(pixel);
+        EXPECT_GT(teal, pixels.size() * 8 / 10) << std::hex << pixels[0];
         // The preview takes no input: the host keeps it.
         EXPECT_TRUE(StillRunning(100));
         XDestroyWindow(x.display(), host);

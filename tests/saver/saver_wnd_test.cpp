@@ -30,8 +30,6 @@ namespace {
 constexpr DWORD kPreviewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr uint32_t kTeal = 0x008080;
 
-DibImage* SmallImage() { return DibCreate(4, 4, 0); }
-
 // Runs the message loop for a while, as the program would, so that the X
 // server's exposures of the new windows are painted.
 void PumpMessages(int milliseconds) {
@@ -97,10 +95,10 @@ TEST_F(SaverWndTest, RefusedTimerShowsTimerErrorOnceAndTheWindowStays) {
 TEST_F(SaverWndTest, CloseReleasesTheCastAndBackgroundButKeepsTheScene) {
     ASSERT_TRUE(CreatePreview());
     ASSERT_NE(window.cleanBackground, nullptr);
-    for (DibImage*& frame : window.walkFrames) frame = SmallImage();
-    window.tripFrames[10] = SmallImage();
-    window.spellFrames[0] = SmallImage();
-    window.groundMark = SmallImage();
+    for (DibImage* frame : window.walkFrames) ASSERT_NE(frame, nullptr);
+    ASSERT_NE(window.tripFrames[10], nullptr);
+    ASSERT_NE(window.spellFrames[0], nullptr);
+    ASSERT_NE(window.groundMark, nullptr);
     HWND handle = window.m_hWnd;
 
     ::SendMessage(handle, WM_CLOSE, 0, 0);
