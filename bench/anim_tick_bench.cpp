@@ -1,0 +1,109 @@
+// One whole animation tick with nine characters: the erase pass, the slot
+// pass with its scratch copies, mirrors and keyed draws, and the paint the
+// tick's UpdateWindow runs. Measured on images alone (no window: the paint
+// is then skipped) for the preview's 640x480 8-bit scene and 1920x1080 and
+// 3840x2160 24-bit scenes, and with a real full-screen window on a private
+// 3840x2160 Xvfb for the two large sizes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "saver/saver_wnd.h"
+#include "tests/capture/xvfb_server.h"
+
+namespace {
+
+constexpr int kWarmUpTicks = 400;  // long enough for all nine to be in the scene
+
+// A busy picture, so that no transfer profits from uniform memory.
+DibImage* MakeBusyScene(int32_t width, int32_t height, bool trueColour) {
+    DibImage* image = DibCreate(width, height, trueColour ? 1 : 0);
+    if (!image) return nullptr;
+    const size_t stride = (size_t(width) * (trueColour ? 3 : 1) + 3) / 4 * 4;
+    const size_t bytes = stride * size_t(height);
+    for (size_t i = 0; i < bytes; ++i) image->bits[i] = BYTE(i * 31 + i / 977);
+    return image;
+}
+
+// A saver window without a window: the scene and cast a real one would
+// build, with the sprite colours adopted as creation does.
+std::unique_ptr<CSaverWnd> MakeWindowlessSaver(int32_t width, int32_t height, bool trueColour, bool preview) {
+    auto saver = std::make_unique<CSaverWnd>(0);
+    saver->sceneWidth = width;
+    saver->sceneHeight = height;
+    saver->previewMode = preview ? 1 : 0;
+    saver->scene8Bit = trueColour ? 0 : 1;
+    saver->sceneImage = MakeBusyScene(width, height, trueColour);
+    saver->cleanBackground = DibCreate(width, height, trueColour ? 1 : 0);
+    DibCopy(saver->cleanBackground, saver->sceneImage, 0, 0, kKeyOff);
+    saver->SetUpCast();
+    saver->AdoptSpriteColors(saver->walkFrames[0]);
+    saver->characterCount = kSlotCount;
+    saver->timerId = 69;
+    return saver;
+}
+
+void RunTicks(benchmark::State& state, CSaverWnd& saver) {
+    if (!saver.sceneImage || !saver.walkFrames[0] || !saver.groundMark) {
+        state.SkipWithError("the scene or the sprite frames could not be made");
+        return;
+    }
+    for (int i = 0; i < kWarmUpTicks; ++i) saver.OnTimer(saver.timerId);
+    for (auto _ : state) {
+        saver.OnTimer(saver.timerId);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_TickWithoutWindow(benchmark::State& state) {
+    const int32_t width = int32_t(state.range(0));
+    const int32_t height = int32_t(state.range(1));
+    const bool trueColour = state.range(2) == 24;
+    auto saver = MakeWindowlessSaver(width, height, trueColour, !trueColour);
+    RunTicks(state, *saver);
+}
+BENCHMARK(BM_TickWithoutWindow)
+    ->ArgNames({"w", "h", "bits"})
+    ->Args({640, 480, 8})
+    ->Args({1920, 1080, 24})
+    ->Args({3840, 2160, 24})
+    ->Unit(benchmark::kMicrosecond);
+
+// The real thing on the private X server: a full-screen-style window over
+// the top-left part of the screen, its scene captured from there, and each
+// tick's paint sent to the server.
+void BM_TickWithWindow(benchmark::State& state) {
+    const RECT rect{0, 0, LONG(state.range(0)), LONG(state.range(1))};
+    // Owned by the window once created, deleted here when it is gone.
+    auto* saver = new CSaverWnd(0);
+    saver->sceneWidth = rect.right;
+    saver->sceneHeight = rect.bottom;
+    saver->characterCount = kSlotCount;
+    if (!saver->CreateSaverWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+                                  WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, nullptr)) {
+        state.SkipWithError("no saver window");
+        delete saver;
+        return;
+    }
+    RunTicks(state, *saver);
+    saver->DestroyWindow();
+    delete saver;
+}
+BENCHMARK(BM_TickWithWindow)
+    ->ArgNames({"w", "h"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Frames come from the program's resources; the window needs a display.
+    capture_test::XvfbServer server(3840, 2160, 24);
+    if (!server.running()) std::fprintf(stderr, "Xvfb did not start; the window cases will be skipped\n");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

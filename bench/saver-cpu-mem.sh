@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# CPU share and peak memory of the running full-screen saver with nine
+# characters on a private 1920x1080 Xvfb at 24 bits, over 20 seconds:
+#   bench/saver-cpu-mem.sh [build-folder]      (default: build)
+# CPU is the saver's user + system time (/proc/<pid>/stat) over the wall
+# time, as a share of one core; memory is its peak resident set (VmHWM in
+# /proc/<pid>/status). Targets: under 3 % of one core, under 40 MB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+saver="$build/lumo-saver"
+width=1920
+height=1080
+warmup=2
+seconds=20
+[ -x "$saver" ] || { echo "no $saver; build it first" >&2; exit 1; }
+
+workdir="$(mktemp -d)"
+xvfb_pid=""
+saver_pid=""
+cleanup() {
+  [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$workdir/display" ] && break
+  sleep 0.05
+done
+[ -s "$workdir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$workdir/display")"
+tools/paint-desktop.sh "$width" "$height"
+
+export XDG_CONFIG_HOME="$workdir/config"
+mkdir -p "$XDG_CONFIG_HOME/lumo-saver"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCount"=dword:00000009\n' \
+  >"$XDG_CONFIG_HOME/lumo-saver/user.reg"
+
+"$saver" /s &
+saver_pid=$!
+sleep "$warmup"
+
+# Fields 14 and 15 of /proc/<pid>/stat, after the command name in brackets.
+cpu_ticks() { sed 's/^.*) //' "/proc/$saver_pid/stat" | awk '{ print $12 + $13 }'; }
+clock_ticks=$(getconf CLK_TCK)
+ticks_before=$(cpu_ticks)
+start=$(date +%s%N)
+sleep "$seconds"
+ticks_after=$(cpu_ticks)
+end=$(date +%s%N)
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver_pid/status")
+
+xdotool key space
+for _ in $(seq 50); do
+  kill -0 "$saver_pid" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+wait "$saver_pid" || status=$?
+saver_pid=""
+
+awk -v ticks=$(( ticks_after - ticks_before )) -v hz="$clock_ticks" -v ns=$(( end - start )) -v kb="$peak_kb" \
+  -v w="$width" -v h="$height" -v exitcode="$status" 'BEGIN {
+    cpu = 100 * (ticks / hz) / (ns / 1e9)
+    printf "full-screen saver, nine characters, %dx%d at 24 bits, %.1f s\n", w, h, ns / 1e9
+    printf "CPU: %.2f %% of one core (target under 3 %%)\n", cpu
+    printf "peak memory (VmHWM): %.1f MB (target under 40 MB)\n", kb / 1024
+    printf "exit code after a key press: %d\n", exitcode
+  }'
