@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "saver/saver_wnd.h"
-#include "tests/capture/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -100,8 +100,8 @@ BENCHMARK(BM_TickWithWindow)
 
 int main(int argc, char** argv) {
     // Frames come from the program's resources; the window needs a display.
-    capture_test::XvfbServer server(3840, 2160, 24);
-    if (!server.running()) std::fprintf(stderr, "Xvfb did not start; the window cases will be skipped\n");
+    lumo_test::XvfbServer server(3840, 2160, 24);
+    if (!server.Running()) std::fprintf(stderr, "Xvfb did not start; the window cases will be skipped\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
