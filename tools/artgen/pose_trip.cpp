@@ -65,6 +65,7 @@ Pose TripPose(int step) {
     pose.frontElbow = 1;
     pose.backElbow = 1;
     pose.eyes = k.eyes;
+    pose.sweatDrop = k.eyes == Eyes::Wide;
     pose.mouth = k.mouth;
     pose.tailSwing = k.tail;
     pose.skirtFlare = 0.7;

@@ -112,6 +112,7 @@ Canvas DrawFigure(const Pose& pose) {
     if (pose.looseHat)
         DrawHat(p, {pose.looseHatAt, Rotated({-1, 0}, pose.looseHatDegrees), Rotated({0, 1}, pose.looseHatDegrees),
                     0.86});
+    if (pose.sweatDrop) DrawSweatDrop(p, head);
 
     // Near side: arm and wand.
     if (pose.wand.shown) DrawWand(p, front.hand, pose.wand);

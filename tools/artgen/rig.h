@@ -77,6 +77,7 @@ struct Pose {
     Vec2 looseHatAt;             // centre of the loose hat's brim
     double looseHatDegrees = 0;  // clockwise turn of the loose hat
     bool feetFollowShins = false;  // lying: feet point along the shins, soles up
+    bool sweatDrop = false;        // a drop of sweat beside her head, for a fright
     StaffProp staff;
     WandProp wand;
     std::vector<Sparkle> sparkles;

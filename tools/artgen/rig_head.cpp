@@ -230,5 +230,14 @@ void DrawHeadParts(Painter& p, const Frame& head, Eyes eyes, Mouth mouth, bool h
                     head.scale * 0.86});
 }
 
+void DrawSweatDrop(Painter& p, const Frame& head) {
+    // Placed on the screen, not turned with the head: drops hang straight.
+    Vec2 at = head.origin + Vec2{38, -12};
+    Mask drop = p.Blank();
+    FillEllipse(drop, at, 3.6, 3.8);
+    FillPolygon(drop, {at + Vec2{-3.2, -1.4}, at + Vec2{0, -9.5}, at + Vec2{3.2, -1.4}});
+    p.Part(drop, ink::orb, {1, 1, true});
+}
+
 }  // namespace rig
 }  // namespace artgen

@@ -72,6 +72,8 @@ void DrawHeadParts(Painter& p, const Frame& head, Eyes eyes, Mouth mouth, bool h
 void DrawTail(Painter& p, const Frame& head, Vec2 root, double trail, double length, double width, bool far);
 // The hat in its own frame: origin at the middle of the brim, x toward the front, y downward.
 void DrawHat(Painter& p, const Frame& hat);
+// A drop of sweat in the air beside the back of the head.
+void DrawSweatDrop(Painter& p, const Frame& head);
 
 void DrawDress(Painter& p, const Pose& pose);
 void DrawArm(Painter& p, const Arm& arm, bool far);
