@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstring>
+
 #include "x11_connection.h"
 #include "x11_palette.h"
 
@@ -49,6 +51,23 @@ const uint8_t* PaletteCube() {
     return cube.data();
 }
 
+// Four pixels from three little-endian words: b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3.
+// Reads exactly 3 * count bytes.
+void CopyContiguous24To32(const uint8_t* source, int count, uint32_t* out) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4, source += 12) {
+        uint32_t w0, w1, w2;
+        memcpy(&w0, source, 4);
+        memcpy(&w1, source + 4, 4);
+        memcpy(&w2, source + 8, 4);
+        out[i] = w0 & 0xFFFFFF;
+        out[i + 1] = (w0 >> 24) | ((w1 & 0xFFFF) << 8);
+        out[i + 2] = (w1 >> 16) | ((w2 & 0xFF) << 16);
+        out[i + 3] = w2 >> 8;
+    }
+    for (; i < count; ++i, source += 3) out[i] = uint32_t(source[0]) | uint32_t(source[1]) << 8 | uint32_t(source[2]) << 16;
+}
+
 template <typename Pixel, typename Source>
 void WriteSpan(const SourceSpan& span, uint8_t* out, Source source) {
     Pixel* pixels = reinterpret_cast<Pixel*>(out);
@@ -90,6 +109,7 @@ PixelFormat TrueColorFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueM
     BuildChannel(redMask, format.red);
     BuildChannel(greenMask, format.green);
     BuildChannel(blueMask, format.blue);
+    format.standard32 = bytesPerPixel == 4 && redMask == 0xFF0000 && greenMask == 0xFF00 && blueMask == 0xFF;
     return format;
 }
 
@@ -138,6 +158,18 @@ void ConvertSpan24(const PixelFormat& format, const SourceSpan& span, uint8_t* o
         WriteAny(format, span, out, [&](int column) {
             const uint8_t* pixel = row + 3 * column;
             return uint32_t(cube[((pixel[2] >> 3) << 10) | ((pixel[1] >> 3) << 5) | (pixel[0] >> 3)]);
+        });
+        return;
+    }
+    if (format.standard32 && !format.msbFirst && !span.columns && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        CopyContiguous24To32(row + 3 * size_t(span.firstColumn), span.count, reinterpret_cast<uint32_t*>(out));
+        return;
+    }
+    if (format.standard32 && !format.msbFirst) {
+        // The common desktop format: the DIB's blue, green, red bytes are the pixel's low three.
+        WriteSpan<uint32_t>(span, out, [&](int column) {
+            const uint8_t* pixel = row + 3 * column;
+            return uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
         });
         return;
     }

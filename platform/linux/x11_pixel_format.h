@@ -16,6 +16,7 @@ struct PixelFormat {
     bool palette = false;      // 8-bit PseudoColor: pixels are colormap indices
     int bytesPerPixel = 4;     // 1, 2, 3 or 4
     bool msbFirst = false;     // byte order of the pixel words
+    bool standard32 = false;   // 32-bit pixels with red, green, blue in bytes 2, 1, 0
     uint32_t red[256] = {};    // TrueColor: a channel value's bits in place
     uint32_t green[256] = {};
     uint32_t blue[256] = {};

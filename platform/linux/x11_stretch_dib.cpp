@@ -113,13 +113,20 @@ void ConvertRect(const PixelFormat& format, const DibSource& dib, const Mapping&
     const uint32_t* lookup = dib.bitCount == 8 ? IndexLookup(format, dib) : nullptr;
     int columnOffset = rect.left - mapping.destination.left;
     int count = rect.right - rect.left;
+    size_t rowBytes = size_t(count) * size_t(format.bytesPerPixel);
     for (int y = rect.top; y < rect.bottom; ++y) {
+        int sourceRow = mapping.rows[size_t(y - mapping.destination.top)];
+        uint8_t* row = out + size_t(y - rect.top) * stride;
+        // An enlarged DIB repeats source rows: convert each once.
+        if (y > rect.top && sourceRow == mapping.rows[size_t(y - 1 - mapping.destination.top)]) {
+            memcpy(row, row - stride, rowBytes);
+            continue;
+        }
         SourceSpan span;
-        span.row = dib.bits + size_t(mapping.rows[size_t(y - mapping.destination.top)]) * dib.stride;
+        span.row = dib.bits + size_t(sourceRow) * dib.stride;
         span.count = count;
         span.columns = mapping.identityColumns ? nullptr : mapping.columns.data() + columnOffset;
         span.firstColumn = mapping.columns[size_t(columnOffset)];
-        uint8_t* row = out + size_t(y - rect.top) * stride;
         if (lookup) ConvertSpan8(format, lookup, span, row);
         else ConvertSpan24(format, span, row);
     }

@@ -182,6 +182,7 @@ INSTANTIATE_DEPTH_SUITE_P(
     Cases, DEPTH_SUITE(StretchTest),
     ::testing::Values(StretchCase{"OneToOne24", 24, 64, 48, 64, 48, 0, 0, 64, 48},
                       StretchCase{"OneToOne8", 8, 64, 48, 64, 48, 0, 0, 64, 48},
+                      StretchCase{"OneToOneOddWidth24", 24, 67, 5, 67, 5, 0, 0, 67, 5},
                       StretchCase{"SubRectFromBottom24", 24, 64, 48, 20, 10, 5, 7, 20, 10},
                       StretchCase{"SubRectFromBottom8", 8, 64, 48, 20, 10, 5, 7, 20, 10},
                       StretchCase{"Enlarged24", 24, 16, 12, 152, 112, 0, 0, 16, 12},
