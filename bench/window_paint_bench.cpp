@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "tests/capture/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 // Xlib's macros come after the C++ headers.
 #include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_image_upload.h"
@@ -105,8 +105,8 @@ BENCHMARK(BM_PreviewScaled)->Args({152, 112})->Args({1920, 1080})->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-    capture_test::XvfbServer server(kScreenWidth, kScreenHeight, 24);
-    if (!server.running() || !lumo::X11().display) {
+    lumo_test::XvfbServer server(kScreenWidth, kScreenHeight, 24);
+    if (!server.Running() || !lumo::X11().display) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
