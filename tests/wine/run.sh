@@ -34,7 +34,11 @@ for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$scratch/display")"
 
 echo "-- creating the Wine prefix"
-wineboot -i >"$scratch/wineboot.log" 2>&1
+if ! timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1; then
+  echo "wineboot failed" >&2
+  tail -20 "$scratch/wineboot.log" >&2
+  exit 1
+fi
 wineserver -w
 # One server for the whole run, so each program starts quickly.
 wineserver -p

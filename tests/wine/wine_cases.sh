@@ -40,18 +40,18 @@ case_password_message() {
 }
 
 case_full_screen() {
-  local window
+  local window other
   delete_settings
   store_character_count 9
   # Another program's window first: the saver must cover it.
   start_host - 8000
-  find_window '^Lumo preview host$' 20 >/dev/null
+  other="$(find_window '^Lumo preview host$' 20)"
   screenshot "$scratch/desktop.rgb"
 
   start_saver /s
   window="$(find_screen_window 20)"
-  if [ "$(stacking_order | head -1)" != "$window" ]; then
-    echo "the saver's window is not on top: $(stacking_order | head -3 | tr '\n' ' ')"
+  if ! stacked_above "$window" "$(printf '0x%x' "$other")"; then
+    echo "the saver's window is not above the other window: $(stacking_order | head -4 | tr '\n' ' ')"
     return 1
   fi
   # Characters enter from outside the screen, one after another.

@@ -99,6 +99,13 @@ find_screen_window() {
 # Ids of the top-level windows, top of the stack first.
 stacking_order() { xwininfo -root -children | awk '/^ +0x/ {print $1}'; }
 
+# True when window $1 is above window $2 (both as 0x... ids).
+stacked_above() {
+  local order
+  order="$(stacking_order | tr '\n' ' ')"
+  [[ " $order" == *" $1 "*" $2 "* ]]
+}
+
 # Raw RGB bytes of the screen, or of the rectangle $2 (WxH+X+Y), into $1.
 screenshot() {
   if [ -n "${2:-}" ]; then
