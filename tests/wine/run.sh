@@ -16,6 +16,8 @@ for file in "$saver" "$host" "$probe"; do
 done
 here="$(cd "$(dirname "$0")" && pwd)"
 
+# UTF-8 for the Japanese window names and registry values on command lines.
+export LC_ALL=C.UTF-8
 scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 xvfb_pid=""
@@ -42,6 +44,12 @@ fi
 wineserver -w
 # One server for the whole run, so each program starts quickly.
 wineserver -p
+# As on a Windows with East Asian fonts: Japanese text in the default UI
+# font falls back to a Japanese font, and the dialog's font name finds one.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+  /v Tahoma /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+  /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic' /f >/dev/null 2>&1
 
 source "$here/wine_checks.sh"
 source "$here/wine_cases.sh"
