@@ -46,10 +46,13 @@ wineserver -w
 wineserver -p
 # As on a Windows with East Asian fonts: Japanese text in the default UI
 # font falls back to a Japanese font, and the dialog's font name finds one.
+# The name is not ASCII, so it goes in a UTF-16 .reg file, as regedit wants.
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
   /v Tahoma /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
-  /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic' /f >/dev/null 2>&1
+printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n%s\r\n%s\r\n' \
+  '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' '"ＭＳ Ｐゴシック"="IPAPGothic"' |
+  iconv -f UTF-8 -t UTF-16LE >"$scratch/fonts.reg"
+wine regedit /S "$(winepath -w "$scratch/fonts.reg")" >/dev/null 2>&1
 
 source "$here/wine_checks.sh"
 source "$here/wine_cases.sh"
