@@ -25,7 +25,9 @@ protected:
     void SetUp() override {
         if (std::system("command -v x86_64-w64-mingw32-windres >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
-        const std::string out = std::string(LUMO_TEST_TMP) + "/lumo.res";
+        // One file per case: CTest runs the cases in parallel.
+        const std::string out = std::string(LUMO_TEST_TMP) + "/lumo_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".res";
         std::string command = "cd '" + std::string(LUMO_RES_DIR) +
                               "' && x86_64-w64-mingw32-windres -i lumo.rc -O res -o '" + out + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
