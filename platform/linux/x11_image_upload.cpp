@@ -23,7 +23,7 @@ struct UploadState {
     XShmSegmentInfo segment{};
     size_t segmentSize = 0;
     size_t used = 0;           // bytes handed out in the current batch
-    bool inFlight = false;     // the server may still read the segment
+    int inFlight = 0;          // shared puts whose completion has not come back
     GC gc = nullptr;
     std::vector<uint8_t> heap; // buffers of the plain path
     size_t heapUsed = 0;
@@ -95,7 +95,23 @@ bool EnsureSegment(size_t size) {
     return true;
 }
 
+int CompletionEventType() {
+    static int type = X11().display ? XShmGetEventBase(X11().display) + ShmCompletion : -1;
+    return type;
+}
+
+void TakeCompletions() {
+    XEvent event;
+    while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event)) --Upload().inFlight;
+}
+
 }  // namespace
+
+bool NoteSharedPutCompletion(const XEvent& event) {
+    if (event.type != CompletionEventType() || !Upload().probed || !Upload().available) return false;
+    if (Upload().inFlight > 0) --Upload().inFlight;
+    return true;
+}
 
 void SetSharedMemoryAllowed(bool allowed) { Upload().allowed = allowed; }
 
@@ -103,10 +119,14 @@ bool SharedMemoryInUse() { return Upload().allowed && Upload().available && Uplo
 
 ImageBatch::ImageBatch(::Window target) : target_(target) {
     UploadState& state = Upload();
-    // The previous batch's images must be read before their memory is reused.
-    if (state.inFlight) {
+    // The previous batch's images must be read before their memory is
+    // reused. Their completion events usually came back long ago; only
+    // when some are still out does this wait for the server.
+    if (state.inFlight > 0) TakeCompletions();
+    if (state.inFlight > 0) {
         XSync(X11().display, False);
-        state.inFlight = false;
+        TakeCompletions();
+        state.inFlight = 0;
     }
     state.used = 0;
     state.heapUsed = 0;
@@ -167,8 +187,8 @@ void ImageBatch::Put(int x, int y) {
     PaintStatistics& statistics = Windows().paintStatistics;
     if (shared_) {
         XShmPutImage(display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
-                     unsigned(image_->height), False);
-        Upload().inFlight = true;
+                     unsigned(image_->height), True);
+        ++Upload().inFlight;
         ++statistics.sharedPuts;
     } else {
         XPutImage(display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width), unsigned(image_->height));

@@ -30,6 +30,10 @@ private:
     bool shared_ = false;
 };
 
+// Counts a completion of our shared puts that the message loop read; true
+// when the event was one.
+bool NoteSharedPutCompletion(const XEvent& event);
+
 // Test and benchmark hook: false sends every image with plain XPutImage.
 void SetSharedMemoryAllowed(bool allowed);
 bool SharedMemoryInUse();

@@ -7,6 +7,7 @@
 #include <bitset>
 
 #include "x11_connection.h"
+#include "x11_image_upload.h"
 #include "x11_keymap.h"
 #include "x11_window_state.h"
 
@@ -244,6 +245,7 @@ void TranslatePointerMotion(WindowRecord& window, int x, int y, unsigned int sta
 }
 
 void TranslateXEvent(XEvent& event) {
+    if (NoteSharedPutCompletion(event)) return;
     if (event.type < 0 || event.type >= LASTEvent) return;
     if (Translator translate = Translators()[size_t(event.type)]) translate(event);
 }
