@@ -154,8 +154,23 @@ void ForgetWindowInActivation(HWND handle) {
     }
 }
 
+// When another client's keyboard grab ends, the full-screen window that
+// could not grab at start tries again; losing that race to yet another
+// client counts as losing the activation.
+void RegrabAfterForeignGrab(WindowRecord& window) {
+    WindowSystem& state = Windows();
+    if (state.grabWindow != window.handle || state.keyboardGrabbed) return;
+    state.keyboardGrabbed =
+        XGrabKeyboard(X11().display, window.xwindow, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    if (!state.keyboardGrabbed) DeactivateApplication();
+}
+
 void HandleFocusIn(const XFocusChangeEvent& event) {
-    if (event.mode == NotifyUngrab || IgnoredFocusDetail(event.detail)) return;
+    if (IgnoredFocusDetail(event.detail)) return;
+    if (event.mode == NotifyUngrab) {
+        if (WindowRecord* window = FindWindowRecordByX(event.window)) RegrabAfterForeignGrab(*window);
+        return;
+    }
     if (WindowRecord* window = FindWindowRecordByX(event.window)) ActivateWindow(window->handle);
 }
 

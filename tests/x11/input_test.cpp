@@ -178,5 +178,32 @@ TEST_F(DEPTH_SUITE(InputTest), SystemCommandArrivesFromAnotherProgram) {
     EXPECT_TRUE(IsWindow(window));
 }
 
+// Another program holding the keyboard does not stop the saver: it runs, the
+// mouse still reaches it, and it takes the keyboard once the other lets go.
+TEST(DEPTH_SUITE(GrabTest), KeyboardHeldElsewhereAtStartIsTakenWhenReleased) {
+    X11Client other;
+    Window holder = other.CreatePlainWindow(0, 0, 20, 20, true);
+    ASSERT_EQ(XGrabKeyboard(other.display(), holder, True, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    other.Sync();
+    MessageLog().clear();
+    HWND window = CreateFullScreenWindow();
+    ASSERT_NE(window, nullptr);
+    other.Click(Button1);
+    EXPECT_TRUE(PumpUntil([&] { return FindLogged(WM_LBUTTONDOWN) >= 0; }));
+
+    XUngrabKeyboard(other.display(), CurrentTime);
+    other.Sync();
+    X11Client third;
+    EXPECT_TRUE(PumpUntil([&] {
+        int result = XGrabKeyboard(third.display(), third.root(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (result == GrabSuccess) XUngrabKeyboard(third.display(), CurrentTime);
+        third.Sync();
+        return result == AlreadyGrabbed;
+    }));
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(FindLogged(WM_ACTIVATEAPP, size_t(std::max(0, FindLogged(WM_LBUTTONDOWN)))), -1);
+    DestroyWindow(window);
+}
+
 }  // namespace
 }  // namespace lumo_test
