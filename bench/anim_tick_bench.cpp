@@ -6,8 +6,10 @@
 // 3840x2160 Xvfb for the two large sizes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "saver/saver_wnd.h"
 #include "support/xvfb_server.h"
@@ -44,13 +46,21 @@ std::unique_ptr<CSaverWnd> MakeWindowlessSaver(int32_t width, int32_t height, bo
     return saver;
 }
 
-void RunTicks(benchmark::State& state, CSaverWnd& saver) {
+// Ticks back to back, or paced like the timer (32 ms apart, the pause not
+// timed), so that each tick starts as in the running saver, with whatever
+// the caches lost in between.
+void RunTicks(benchmark::State& state, CSaverWnd& saver, bool paced = false) {
     if (!saver.sceneImage || !saver.walkFrames[0] || !saver.groundMark) {
         state.SkipWithError("the scene or the sprite frames could not be made");
         return;
     }
     for (int i = 0; i < kWarmUpTicks; ++i) saver.OnTimer(saver.timerId);
     for (auto _ : state) {
+        if (paced) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(32));
+            state.ResumeTiming();
+        }
         saver.OnTimer(saver.timerId);
         benchmark::ClobberMemory();
     }
@@ -72,8 +82,9 @@ BENCHMARK(BM_TickWithoutWindow)
 
 // The real thing on the private X server: a full-screen-style window over
 // the top-left part of the screen, its scene captured from there, and each
-// tick's paint sent to the server.
+// tick's paint sent to the server; back to back, and paced like the timer.
 void BM_TickWithWindow(benchmark::State& state) {
+    const bool paced = state.range(2) != 0;
     const RECT rect{0, 0, LONG(state.range(0)), LONG(state.range(1))};
     // Owned by the window once created, deleted here when it is gone.
     auto* saver = new CSaverWnd(0);
@@ -86,14 +97,15 @@ void BM_TickWithWindow(benchmark::State& state) {
         delete saver;
         return;
     }
-    RunTicks(state, *saver);
+    RunTicks(state, *saver, paced);
     saver->DestroyWindow();
     delete saver;
 }
 BENCHMARK(BM_TickWithWindow)
-    ->ArgNames({"w", "h"})
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
+    ->ArgNames({"w", "h", "paced"})
+    ->Args({1920, 1080, 0})
+    ->Args({3840, 2160, 0})
+    ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
