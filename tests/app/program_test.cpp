@@ -8,6 +8,8 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,7 @@ constexpr int kScreenHeight = 600;
 const char kProgram[] = LUMO_PROGRAM;
 const char kTitle[] = "lumo-saver";  // the executable's base name
 const char kMessageBoxClass[] = "LumoMessageBox";
+const char kDialogClass[] = "LumoDialog";
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -46,7 +49,19 @@ bool IsPlainTeal(uint32_t rgb) {
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // The runs store their settings in a folder of their own, not the user's.
+    void SetUp() override {
+        char pattern[] = "/tmp/lumo-program-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        settingsFolder = pattern;
+    }
+    void TearDown() override {
+        program.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(settingsFolder, ignored);
+    }
     void Run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
+        environment.push_back("XDG_CONFIG_HOME=" + settingsFolder);
         // Under the leak checker, the message box's font caches are not the program's leaks.
         environment.push_back("LSAN_OPTIONS=suppressions=" LUMO_SOURCE_DIR "/tests/app/fontconfig_leaks.supp");
         program = std::make_unique<lumo_test::ChildProcess>(kProgram, arguments, environment);
@@ -101,7 +116,22 @@ protected:
 
     lumo_test::X11Client x;
     std::unique_ptr<lumo_test::ChildProcess> program;
+    std::string settingsFolder;
 };
+
+TEST_F(ProgramTest, ConfigurationDialogOpensForNoArgumentAndTheCSwitch) {
+    const std::vector<std::vector<std::string>> commandLines = {{}, {"c"}, {"/C"}, {"-c"}, {"/c:1234"}};
+    for (const auto& arguments : commandLines) {
+        std::string shown = arguments.empty() ? "(none)" : arguments[0];
+        Run(arguments);
+        Window dialog = x.FindWindow(kDialogClass, "", 5000);
+        ASSERT_NE(dialog, 0u) << shown;
+        EXPECT_EQ(FindFullScreenWindow(0), 0u) << shown;
+        XSetInputFocus(x.display(), dialog, RevertToParent, CurrentTime);
+        x.PressKey(XK_Escape);
+        EXPECT_TRUE(EndsWithZero()) << shown;
+    }
+}
 
 TEST_F(ProgramTest, CommandLinesThatNameNoSaverEndAtOnce) {
     const std::vector<std::vector<std::string>> commandLines = {
