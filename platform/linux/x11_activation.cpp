@@ -60,8 +60,7 @@ bool GrabWithRetries(WindowRecord& window) {
 
 bool IsOurXWindow(::Window xwindow) {
     Display* display = X11().display;
-    // The focus may be on one of our windows or inside one (a foreign
-    // host's child is ours, but an X child of ours is not a thing we make).
+    // The focus may be on one of our windows or on a window inside one.
     for (int depth = 0; xwindow && xwindow != PointerRoot && depth < 64; ++depth) {
         if (FindWindowRecordByX(xwindow)) return true;
         ::Window root, parent, *children = nullptr;

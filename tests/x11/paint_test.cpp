@@ -259,5 +259,30 @@ TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticC
     DeleteObject(palette);
 }
 
+TEST_F(DEPTH_SUITE(PaintTest), BackgroundPaletteMapsOntoTheColoursAlreadyThere) {
+    if (LUMO_TEST_DEPTH != 8) GTEST_SKIP() << "palettes matter only on a palette display";
+    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = 1;
+    logical->palPalEntry[0] = PALETTEENTRY{250, 10, 10, 0};  // near the static red (255, 0, 0)
+    HPALETTE palette = CreatePalette(logical);
+    std::vector<PALETTEENTRY> before(256), after(256);
+    HDC dc = GetDC(window);
+    GetSystemPaletteEntries(dc, 0, 256, before.data());
+    SelectPalette(dc, palette, TRUE);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    GetSystemPaletteEntries(dc, 0, 256, after.data());
+    EXPECT_EQ(memcmp(before.data(), after.data(), 256 * sizeof(PALETTEENTRY)), 0);
+    // Its colour is drawn as the nearest one the display has.
+    TestDib dib(4, 4, 8);
+    dib.Colors()[0] = RGBQUAD{10, 10, 250, 0};
+    StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 4, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(client.ReadPixel(target, 1, 1), 0xFF0000u);
+    SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
+    ReleaseDC(window, dc);
+    DeleteObject(palette);
+}
+
 }  // namespace
 }  // namespace lumo_test
