@@ -69,17 +69,28 @@ case_full_screen() {
 }
 
 case_configuration_dialog() {
-  local dialog value
+  local dialog box value
   delete_settings
-  start_saver /c
-  dialog="$(find_window '環境設定' 20)"
+  WINEDEBUG=trace+msgbox start_saver /c
+  dialog="$(find_window '^環境設定$' 20)"
   sleep 0.5
   # The focus starts on OK; backwards from it is the edit field, whose text
-  # is then selected and replaced by what is typed.
+  # is then selected and replaced by what is typed. 0 is out of range: a
+  # message box, after which the field's text is selected again.
   xdotool windowfocus --sync "$dialog" key shift+Tab
+  xdotool type 0
+  xdotool key Return
+  box="$(find_window '^Lumo$' 10)"
+  xdotool windowfocus --sync "$box" key Return
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog"
   xdotool type 7
   xdotool key Return
   expect_exit_code "$saver_pid" 10 0
+  if ! grep -Eq 'msgbox:.*L"[^"]*[^0-9a-f\\]1[^0-9][^"]*[^0-9a-f\\]9[^0-9]' "$scratch/saver.log"; then
+    echo "the range message does not name 1 and 9: $(grep -m1 msgbox "$scratch/saver.log")"
+    return 1
+  fi
   value="$(registry_value LumoCount)"
   if [ "$value" != "REG_DWORD 0x7" ]; then
     echo "LumoCount is '$value' after confirming 7"
@@ -88,7 +99,7 @@ case_configuration_dialog() {
 
   # Escape cancels and stores nothing.
   start_saver
-  dialog="$(find_window '環境設定' 20)"
+  dialog="$(find_window '^環境設定$' 20)"
   sleep 0.5
   xdotool windowfocus --sync "$dialog" key shift+Tab
   xdotool type 3
