@@ -32,7 +32,8 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -s "$workdir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$workdir/display")"
+DISPLAY=":$(head -n 1 "$workdir/display")"
+export DISPLAY
 tools/paint-desktop.sh "$width" "$height"
 
 export XDG_CONFIG_HOME="$workdir/config"

@@ -42,7 +42,8 @@ if [ ! -s "$workdir/display" ]; then
   cat "$workdir/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(head -n 1 "$workdir/display")"
+DISPLAY=":$(head -n 1 "$workdir/display")"
+export DISPLAY
 
 tools/paint-desktop.sh "$width" "$height"
 

@@ -19,7 +19,9 @@ draw=(-stroke '#30343c')
 window() {  # left top right bottom title-colour page-colour line-colour
   local left top right bottom
   left="$(px "$1")"; top="$(py "$2")"; right="$(px "$3")"; bottom="$(py "$4")"
-  local bar=$(( top + $(py 32) )) margin="$(px 8)"
+  local bar margin
+  bar=$(( top + $(py 32) ))
+  margin="$(px 8)"
   draw+=(-stroke '#30343c' -fill '#c8ccd4' -draw "rectangle $left,$top $right,$bottom")
   draw+=(-fill "$5" -draw "rectangle $left,$top $right,$bar")
   draw+=(-fill "$6" -draw "rectangle $(( left + margin )),$(( bar + margin )) $(( right - margin )),$(( bottom - margin ))")
