@@ -9,6 +9,16 @@ namespace {
 const char kNotUnsignedPrompt[] = "Enter an unsigned whole number.";
 const char kRangePromptFormat[] = "Enter a number from %lu to %lu.";
 
+void CenterOnScreen(HWND window) {
+    RECT rect{};
+    if (!::GetWindowRect(window, &rect)) return;
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    ::MoveWindow(window, left < 0 ? 0 : left, top < 0 ? 0 : top, width, height, FALSE);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -72,7 +82,16 @@ INT_PTR CALLBACK AfxDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_INITDIALOG) {
         CDialog* dialog = reinterpret_cast<CDialog*>(lParam);
         if (!dialog || !dialog->Attach(window)) return TRUE;
-        return dialog->OnInitDialog();
+        RECT before{};
+        ::GetWindowRect(window, &before);
+        BOOL result = dialog->OnInitDialog();
+        // A dialog without an owner that OnInitDialog did not place is
+        // centred on the screen.
+        RECT after{};
+        if (!dialog->parent_ && ::IsWindow(window) && ::GetWindowRect(window, &after) && after.left == before.left &&
+            after.top == before.top)
+            CenterOnScreen(window);
+        return result;
     }
     CDialog* dialog = static_cast<CDialog*>(CWnd::FromHandlePermanent(window));
     if (!dialog) return FALSE;
