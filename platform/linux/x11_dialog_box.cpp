@@ -28,11 +28,6 @@ std::unordered_map<HWND, DialogState*>& Dialogs() {
 bool shiftHeld = false;
 bool controlHeld = false;
 
-int DialogUnitsToPixels(int units, int base, int divisor) {
-    long long product = (long long)units * base;
-    return int((product + (product >= 0 ? divisor / 2 : -(divisor / 2))) / divisor);
-}
-
 const char* ControlClassName(const TemplateName& name) {
     if (!name.isOrdinal) return name.text.c_str();
     switch (name.ordinal) {

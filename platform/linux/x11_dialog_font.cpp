@@ -28,11 +28,6 @@ constexpr StandIn kStandIns[] = {
     {"MS UI Gothic", "IPAPGothic"},
 };
 
-int MulDivRound(int value, int numerator, int denominator) {
-    long long product = (long long)value * numerator;
-    return int((product + (product >= 0 ? denominator / 2 : -(denominator / 2))) / denominator);
-}
-
 XftFont* OpenFont(const std::string& faceName, int pixelSize) {
     X11Connection& x = X11();
     if (!x.display) return nullptr;
@@ -60,6 +55,11 @@ XftFont* OpenFont(const std::string& faceName, int pixelSize) {
 
 }  // namespace
 
+int DialogUnitsToPixels(int units, int base, int divisor) {
+    long long product = (long long)units * base;
+    return int((product + (product >= 0 ? divisor / 2 : -(divisor / 2))) / divisor);
+}
+
 DialogFont OpenDialogFont(const std::string& faceName, int pointSize) {
     static std::map<std::pair<std::string, int>, DialogFont> opened;
     auto key = std::make_pair(faceName, pointSize);
@@ -68,7 +68,7 @@ DialogFont OpenDialogFont(const std::string& faceName, int pointSize) {
 
     DialogFont dialogFont;
     // As on Windows, a point size becomes a character height in pixels.
-    int pixelSize = MulDivRound(pointSize > 0 ? pointSize : 9, kPixelsPerInch, 72);
+    int pixelSize = DialogUnitsToPixels(pointSize > 0 ? pointSize : 9, kPixelsPerInch, 72);
     dialogFont.font = OpenFont(faceName, pixelSize);
     if (dialogFont.font) {
         XGlyphInfo extents{};

@@ -41,13 +41,9 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     DialogState* state = FindDialog(dialog);
     if (!state || !rect) return FALSE;
-    auto scale = [](LONG units, int base, int divisor) {
-        long long product = (long long)units * base;
-        return LONG((product + (product >= 0 ? divisor / 2 : -(divisor / 2))) / divisor);
-    };
-    rect->left = scale(rect->left, state->font.baseX, 4);
-    rect->right = scale(rect->right, state->font.baseX, 4);
-    rect->top = scale(rect->top, state->font.baseY, 8);
-    rect->bottom = scale(rect->bottom, state->font.baseY, 8);
+    rect->left = DialogUnitsToPixels(rect->left, state->font.baseX, 4);
+    rect->right = DialogUnitsToPixels(rect->right, state->font.baseX, 4);
+    rect->top = DialogUnitsToPixels(rect->top, state->font.baseY, 8);
+    rect->bottom = DialogUnitsToPixels(rect->bottom, state->font.baseY, 8);
     return TRUE;
 }

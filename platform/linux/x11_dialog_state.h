@@ -18,6 +18,10 @@ struct DialogFont {
     int baseY = 8;
 };
 
+// Dialog units to pixels, rounded as MulDiv rounds: x units are a quarter
+// of baseX, y units an eighth of baseY.
+int DialogUnitsToPixels(int units, int base, int divisor);
+
 // The dialog font: face and point size from the template (points at 96
 // pixels per inch, as on Windows at normal size), matched through
 // fontconfig with Japanese Gothic faces to stand in for missing ones.

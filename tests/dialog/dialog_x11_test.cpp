@@ -53,14 +53,17 @@ protected:
     // happens; "config" is the saver's own configuration mode where it is
     // built, else the test program.
     void Open(const std::string& mode) {
+        // Under the leak checker, fontconfig's caches are not the program's leaks.
+        std::vector<std::string> environment{std::string("LSAN_OPTIONS=suppressions=") + LUMO_SOURCE_DIR +
+                                             "/tests/dialog/fontconfig_leaks.supp"};
         if (mode == "config" && kHaveSaverProgram) {
             programName_ = "lumo-saver";
             child_ = std::make_unique<ChildProcess>(lumo_test::BuiltProgram("lumo-saver"),
-                                                    std::vector<std::string>{"/c"});
+                                                    std::vector<std::string>{"/c"}, environment);
         } else {
             programName_ = "lumo_dialog_test_program";
             child_ = std::make_unique<ChildProcess>(lumo_test::BuiltProgram("tests/dialog/" + programName_),
-                                                    std::vector<std::string>{"report"});
+                                                    std::vector<std::string>{"report"}, environment);
         }
         ASSERT_TRUE(child_->Started());
         dialog_ = client_->FindWindow("LumoDialog", "", 10000);
