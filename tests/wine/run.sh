@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # The Windows suite: runs a cross-built Lumo.scr under Wine on a private
 # Xvfb display and checks what a user of each mode sees.
 #
@@ -33,7 +34,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$sc
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$scratch/display")"
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY
 
 echo "-- creating the Wine prefix"
 if ! timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1; then

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154,SC2034  # run.sh sets saver, probe and scratch, and reads wine_cases
 # The cases of the Wine suite, sourced by run.sh after wine_checks.sh. Each
 # runs in a subshell with -e; run.sh runs them in the order of wine_cases.
 wine_cases=(resources unknown_switches password_message full_screen configuration_dialog preview)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # run.sh sets saver, host and scratch
 # Helpers of the Wine suite, sourced by run.sh: starting and awaiting Wine
 # programs, finding their X windows, taking screenshots, reading the
 # registry. Each check prints why it failed and returns non-zero; the cases
