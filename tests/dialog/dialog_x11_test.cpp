@@ -1,5 +1,6 @@
 // The configuration dialog as a user meets it: a separate process under a
 // private Xvfb, keys sent through XTest, the store read afterwards.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 using lumo_test::ChildProcess;
@@ -86,6 +88,15 @@ protected:
     void Key(KeySym key, const std::vector<KeySym>& held = {}) { client_->PressKey(key, held); }
 
     void Type(const std::string& text) {
+        bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
+        if (!ascii) {
+            // Characters the keyboard map lacks: xdotool maps each to a spare key first.
+            ChildProcess xdotool("/usr/bin/xdotool", {"type", "--delay", "30", text});
+            int exitCode = -1;
+            ASSERT_TRUE(xdotool.Wait(10000, &exitCode));
+            ASSERT_EQ(exitCode, 0);
+            return;
+        }
         for (char c : text) {
             if (c == ' ') {
                 Key(XK_space);
@@ -201,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, InvalidEntryTest,
                          ::testing::Values(InvalidEntry{"0", "range"}, InvalidEntry{"10", "range"},
                                            InvalidEntry{"4294967295", "range"}, InvalidEntry{"-3", "parse"},
                                            InvalidEntry{"abc", "parse"}, InvalidEntry{"4x", "parse"},
-                                           InvalidEntry{"", "parse"}, InvalidEntry{"99999999999", "parse"}),
+                                           InvalidEntry{"", "parse"}, InvalidEntry{"99999999999", "parse"},
+                                           InvalidEntry{"７", "parse"}),  // a full-width digit, typed in UTF-8
                          [](const ::testing::TestParamInfo<InvalidEntry>& info) {
                              return "entry" + std::to_string(info.index);
                          });
@@ -339,6 +351,54 @@ TEST_F(ConfigDialogTest, DefaultFrameFollowsTheFocusedPushButton) {
     Key(XK_Tab);  // into the field: the default button is OK again
     EXPECT_TRUE(showsPixel(ok, frame));
     EXPECT_TRUE(showsPixel(cancel, face));
+    Key(XK_Escape);
+    ExpectExit();
+}
+
+// The controls of the dialog window in template order: OK, Cancel, the
+// label, the field.
+std::vector<Window> ControlWindows(Display* display, Window dialog) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, dialog, &root, &parent, &children, &count)) return {};
+    std::vector<Window> controls(children, children + count);
+    XFree(children);
+    return controls;
+}
+
+TEST_F(ConfigDialogTest, APressThatLeavesTheButtonBeforeReleaseDoesNotClick) {
+    const std::string stored = std::string(kSection) + "\"LumoCount\"=dword:00000003\n";
+    WriteStore(stored);
+    Open("report");
+    std::vector<Window> controls = ControlWindows(client_->display(), dialog_);
+    ASSERT_EQ(controls.size(), 4u);
+    lumo_test::WindowGeometry ok = client_->Geometry(controls[0]);
+    lumo_test::WindowGeometry cancel = client_->Geometry(controls[1]);
+    client_->MovePointer(ok.x + ok.width / 2, ok.y + ok.height / 2);
+    XTestFakeButtonEvent(client_->display(), 1, True, CurrentTime);
+    client_->MovePointer(ok.x + ok.width / 2, ok.y - 40);  // away, then let go
+    XTestFakeButtonEvent(client_->display(), 1, False, CurrentTime);
+    client_->Sync();
+    client_->MovePointer(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+    client_->Click(1);
+    ExpectExit();
+    EXPECT_NE(child_->Output().find("result: cancel"), std::string::npos) << child_->Output();
+    EXPECT_EQ(CountLine(ReadStore()), CountLine(stored));
+}
+
+// A click in the field puts the caret there without selecting anything,
+// unlike a Tab into it.
+TEST_F(ConfigDialogTest, AClickInTheFieldPlacesTheCaret) {
+    Open("report");
+    std::vector<Window> controls = ControlWindows(client_->display(), dialog_);
+    ASSERT_EQ(controls.size(), 4u);
+    lumo_test::WindowGeometry field = client_->Geometry(controls[3]);
+    client_->MovePointer(field.x + field.width - 3, field.y + field.height / 2);
+    client_->Click(1);
+    Type("2");  // after the 1 that is shown: 12
+    Key(XK_Return);
+    ASSERT_TRUE(child_->WaitForOutput("failure: range", 5000)) << child_->Output();
+    ExpectPromptAndDismiss();
     Key(XK_Escape);
     ExpectExit();
 }
