@@ -18,7 +18,12 @@ std::vector<HWND> Controls(HWND dialog) {
 
 DWORD StyleOf(HWND control) { return DWORD(GetWindowLongPtrA(control, GWL_STYLE)); }
 
-bool CanTakeFocus(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// As on Windows, the control's own styles count, so that the tab stops are
+// known while the dialog is still hidden (during WM_INITDIALOG).
+bool CanTakeFocus(HWND control) {
+    DWORD style = StyleOf(control);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 bool IsPushButton(HWND control) {
     return (DialogCode(control, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
