@@ -2,6 +2,7 @@
 // program: the default Xlib handler would exit, ours only records it.
 #include "x11_connection.h"
 
+#include <csignal>
 #include <unistd.h>
 
 namespace lumo {
@@ -31,6 +32,9 @@ X11Connection& X11() {
     static bool opened = false;
     if (!opened) {
         opened = true;
+        // A write to a server that has gone away must fail with EPIPE and reach
+        // the I/O error handler, not kill the program with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
         XSetErrorHandler(IgnoreError);
         XSetIOErrorHandler(EndOnConnectionLoss);
         connection.display = XOpenDisplay(nullptr);

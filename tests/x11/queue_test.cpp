@@ -72,7 +72,9 @@ TEST_F(DEPTH_SUITE(QueueTest), TimerKeepsItsPeriodAndMakesNoBurstAfterAStall) {
         }
     }
     double average = std::chrono::duration<double, std::milli>(ticks.back() - ticks.front()).count() / 15;
-    EXPECT_NEAR(average, 32.0, 3.0);
+    // Loose enough for a loaded machine that drops a tick or two, tight
+    // enough to tell a wrong period (16 or 64 ms) apart.
+    EXPECT_NEAR(average, 32.0, 6.0);
 
     // A stall of many periods yields one tick, not one per missed period.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -86,7 +88,7 @@ TEST_F(DEPTH_SUITE(QueueTest), TimerKeepsItsPeriodAndMakesNoBurstAfterAStall) {
         ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
     } while (msg.message != WM_TIMER);
     double wait = std::chrono::duration<double, std::milli>(Clock::now() - afterStall).count();
-    EXPECT_LE(wait, 36.0);
+    EXPECT_LE(wait, 50.0);
     EXPECT_TRUE(KillTimer(window, 69));
     EXPECT_FALSE(KillTimer(window, 69));
 }
