@@ -3,7 +3,8 @@
 # the Wine suite runs, since only 64-bit Wine is installed) and for i686 (the
 # 32-bit program, built to prove it compiles and links), checks that each
 # Lumo.scr needs only DLLs every Windows has, installs the x86_64 one and
-# runs the Wine suite (tests/wine/run.sh) against it.
+# runs the Wine suite (tests/wine/run.sh) against it. Both must be Windows
+# GUI programs, which open no console window.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="$(nproc)"
@@ -23,6 +24,16 @@ check_imports() {
   return $status
 }
 
+# A screen saver shows no console window: the Windows GUI subsystem.
+check_subsystem() {
+  local headers
+  headers="$(x86_64-w64-mingw32-objdump -p "$1")"
+  if ! grep -q '^Subsystem.*(Windows GUI)' <<<"$headers"; then
+    echo "$1 is not a Windows GUI program"
+    return 1
+  fi
+}
+
 for arch in x86_64 i686; do
   dir="build-mingw$([ "$arch" = x86_64 ] && echo 64 || echo 32)"
   echo "-- cross build $arch in $dir"
@@ -31,6 +42,7 @@ for arch in x86_64 i686; do
   cmake --build "$dir" -j "$jobs"
   if [ -f "$dir/Lumo.scr" ]; then
     check_imports "$dir/Lumo.scr"
+    check_subsystem "$dir/Lumo.scr"
   fi
 done
 
