@@ -1,5 +1,6 @@
 // Whole-image copy and rectangle transfer between images, with the colour
 // key: one row loop per depth pair (24 from 24, 24 from 8, 8 from 8).
+#include <cstdint>
 #include <cstring>
 
 #include "dib/dib.h"
@@ -27,8 +28,18 @@ void BuildLookup(const RGBQUAD* table, ColorLookup* lookup) {
     lookup->fourthByteUnit = WordOfBytes(0, 0, 0, 1);
 }
 
-// memmove rather than memcpy: source and destination may be the same image.
-void CopyRow(BYTE* to, const BYTE* from, size_t bytes) { memmove(to, from, bytes); }
+// Source and destination may be the same image, so rows may overlap; only
+// then is memmove needed. Rows of two images take memcpy, which is as safe
+// there and, under AddressSanitizer, many times faster.
+void CopyRow(BYTE* to, const BYTE* from, size_t bytes) {
+    const uintptr_t toStart = reinterpret_cast<uintptr_t>(to);
+    const uintptr_t fromStart = reinterpret_cast<uintptr_t>(from);
+    if (toStart + bytes <= fromStart || fromStart + bytes <= toStart) {
+        memcpy(to, from, bytes);
+    } else {
+        memmove(to, from, bytes);
+    }
+}
 
 // Written as a select rather than a skipped store so the compiler can do
 // many pixels at a time; a key pixel stores the destination's own value.
