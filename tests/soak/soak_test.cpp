@@ -15,6 +15,11 @@
 #include "platform/linux/linux_gdi_state.h"
 #include "saver/saver_wnd.h"
 
+// Under AddressSanitizer freed blocks wait in a 256 MB quarantine before
+// reuse, which the resident size would show as growth over the run; a small
+// quarantine still catches a use after free within the last few ticks.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
+
 namespace {
 
 constexpr int kWidth = 1920;
