@@ -23,11 +23,20 @@ std::unique_ptr<XvfbServer> environmentServer;
 // The server chooses a free display number itself (-displayfd) and writes it
 // once it accepts connections: servers that start at the same moment, or a
 // stale lock file, then never make two of them share one number.
-XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay, bool sharedMemory) {
+XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay, bool sharedMemory)
+    : XvfbServer({std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth)}, setDisplay,
+                 sharedMemory) {}
+
+XvfbServer::XvfbServer(const std::vector<std::string>& screens, bool setDisplay, bool sharedMemory) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     std::string fd = std::to_string(ready[1]);
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd};
+    for (size_t i = 0; i < screens.size(); ++i) arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i]});
+    arguments.insert(arguments.end(), {"-nolisten", "tcp", "-ac", sharedMemory ? "+extension" : "-extension", "MIT-SHM"});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child < 0) {
         close(ready[0]);
@@ -43,8 +52,7 @@ XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay, bool s
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-ac",
-               sharedMemory ? "+extension" : "-extension", "MIT-SHM", static_cast<char*>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(ready[1]);

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace lumo_test {
 
@@ -20,6 +21,8 @@ public:
     // setDisplay false leaves DISPLAY alone (a second server for one test);
     // sharedMemory false starts the server without MIT-SHM.
     XvfbServer(int width, int height, int depth, bool setDisplay = true, bool sharedMemory = true);
+    // One screen for each "WIDTHxHEIGHTxDEPTH" entry, numbered from 0.
+    XvfbServer(const std::vector<std::string>& screens, bool setDisplay, bool sharedMemory = true);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
