@@ -1,0 +1,112 @@
+#include "saver_run.h"
+
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace faults {
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+namespace {
+
+std::string ClassOf(Display* display, Window window) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) return "";
+    std::string resClass = hint.res_class ? hint.res_class : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return resClass;
+}
+
+}  // namespace
+
+void SaverRun::SetUp() {
+    char pattern[] = "/tmp/lumo-faults-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home_ = pattern;
+}
+
+void SaverRun::TearDown() {
+    program.reset();
+    x.reset();
+    server.reset();
+    std::error_code ignored;
+    std::filesystem::permissions(StoreFolder(), std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(home_, ignored);
+}
+
+void SaverRun::StartServer(const std::vector<std::string>& screens) {
+    server = std::make_unique<lumo_test::XvfbServer>(screens, true);
+    ASSERT_TRUE(server->Running()) << "Xvfb refused " << screens[0];
+    x = std::make_unique<lumo_test::X11Client>();
+    ASSERT_NE(x->display(), nullptr);
+}
+
+void SaverRun::Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> environment = {
+        "DISPLAY=" + server->DisplayName(), "XDG_CONFIG_HOME=" + home_,
+        // Under the leak checker, the message box's font caches are not the program's leaks.
+        "LSAN_OPTIONS=suppressions=" LUMO_SOURCE_DIR "/tests/app/fontconfig_leaks.supp"};
+    program = std::make_unique<lumo_test::ChildProcess>(LUMO_PROGRAM, arguments, environment);
+    ended_ = false;
+    exitCode_ = -1;
+    ASSERT_TRUE(program->Started());
+}
+
+::testing::AssertionResult SaverRun::EndsWithZero(int timeoutMs) {
+    if (StillRunning(timeoutMs)) return ::testing::AssertionFailure() << "still running";
+    if (exitCode_ != 0) return ::testing::AssertionFailure() << "exit code " << exitCode_;
+    return ::testing::AssertionSuccess();
+}
+
+bool SaverRun::StillRunning(int forMs) {
+    if (!ended_) ended_ = program->Wait(forMs, &exitCode_);
+    return !ended_;
+}
+
+Window SaverRun::FindSaverWindow(int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        for (Window window : x->Stacking()) {
+            if (ClassOf(x->display(), window).rfind("Afx:", 0) == 0 && x->Geometry(window).viewable) return window;
+        }
+        Pause(20);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return 0;
+}
+
+bool SaverRun::MessageBoxShown() {
+    for (Window window : x->Stacking()) {
+        if (ClassOf(x->display(), window) == "LumoMessageBox" && x->Geometry(window).viewable) return true;
+    }
+    return false;
+}
+
+void SaverRun::MoveMouse() {
+    x->MovePointer(10, 10);
+    Pause(100);
+    x->MovePointer(60, 40);
+}
+
+void SaverRun::WriteStore(const std::string& text) const {
+    std::filesystem::create_directories(StoreFolder());
+    std::ofstream(StorePath(), std::ios::binary) << text;
+}
+
+std::string SaverRun::ReadStore() const {
+    std::ifstream file(StorePath(), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string SaverRun::StoreWith(const std::string& valueLines) {
+    return "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n" + valueLines;
+}
+
+}  // namespace faults

@@ -1,0 +1,162 @@
+// The program against damaged or unreachable settings: the store that
+// cannot be read or written, odd character counts, seeds of every length
+// and a store full of noise. The saver runs with its defaults, ends with 0,
+// and never loses what the store held.
+#include "saver_run.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace faults {
+namespace {
+
+// What the program stores at exit after seeding with `seed` and taking one
+// draw: the generator's next value, 4 bytes little-endian.
+std::vector<uint8_t> SeedStoredAfter(uint32_t seed) {
+    uint32_t state = seed * 214013u + 2531011u;
+    uint32_t draw = (state >> 16) & 0x7FFF;
+    return {uint8_t(draw), uint8_t(draw >> 8), 0, 0};
+}
+
+// The bytes of the store's last "RandomSeed" line; empty when there is none.
+std::vector<uint8_t> StoredSeedBytes(const std::string& store) {
+    const std::string marker = "\"RandomSeed\"=hex:";
+    size_t at = store.rfind(marker);
+    std::vector<uint8_t> bytes;
+    if (at == std::string::npos) return bytes;
+    std::string list = store.substr(at + marker.size(), store.find('\n', at) - at - marker.size());
+    for (size_t i = 0; i + 1 < list.size(); i += 3) bytes.push_back(uint8_t(std::stoul(list.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+std::string HexList(const std::vector<uint8_t>& bytes) {
+    std::string list;
+    char byte[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        snprintf(byte, sizeof byte, "%02x", bytes[i]);
+        list += (i ? "," : "") + std::string(byte);
+    }
+    return list;
+}
+
+class StoreFaultTest : public SaverRun {};
+
+// Where the store should be, something that is not a readable store file:
+// these stop root as well as anyone else.
+enum class Blocked { kStoreIsAFolder, kFolderIsAFile };
+
+class UnreachableStoreTest : public SaverRun, public ::testing::WithParamInterface<Blocked> {
+protected:
+    void Block() {
+        if (GetParam() == Blocked::kStoreIsAFolder) {
+            std::filesystem::create_directories(StorePath());
+        } else {
+            std::ofstream(StoreFolder()) << "not a folder";
+        }
+    }
+    bool StillBlocked() const {
+        if (GetParam() == Blocked::kStoreIsAFolder) return std::filesystem::is_directory(StorePath());
+        std::ifstream file(StoreFolder());
+        std::string text;
+        std::getline(file, text);
+        return std::filesystem::is_regular_file(StoreFolder()) && text == "not a folder";
+    }
+};
+
+TEST_P(UnreachableStoreTest, SaverRunsWithItsDefaultsAndEndsWithZero) {
+    StartServer();
+    Block();
+    Run({"/s"});
+    ASSERT_NE(FindSaverWindow(), 0u);
+    EXPECT_TRUE(StillRunning(800));
+    x->Click(1);
+    EXPECT_TRUE(EndsWithZero());
+    EXPECT_TRUE(StillBlocked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnreachableStoreTest,
+                         ::testing::Values(Blocked::kStoreIsAFolder, Blocked::kFolderIsAFile),
+                         [](const ::testing::TestParamInfo<Blocked>& info) {
+                             return info.param == Blocked::kStoreIsAFolder ? "StoreIsAFolder" : "FolderIsAFile";
+                         });
+
+struct CountCase {
+    const char* label;
+    const char* valueLine;
+    bool charactersShown;
+};
+
+class StoredCountTest : public SaverRun, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(StoredCountTest, SaverRunsWithTheCountItCanUse) {
+    StartServer();
+    WriteStore(StoreWith(std::string(GetParam().valueLine) + "\n"));
+    Run({"/s"});
+    Window window = FindSaverWindow();
+    ASSERT_NE(window, 0u);
+    Pause(500);
+    std::vector<uint32_t> before = x->ReadPixels(window, 0, 0, 320, 240);
+    Pause(1500);
+    std::vector<uint32_t> after = x->ReadPixels(window, 0, 0, 320, 240);
+    EXPECT_EQ(before != after, GetParam().charactersShown);
+    ASSERT_TRUE(StillRunning(0));
+    x->Click(1);
+    EXPECT_TRUE(EndsWithZero());
+    EXPECT_NE(ReadStore().find(GetParam().valueLine), std::string::npos) << "the stored count was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, StoredCountTest,
+    ::testing::Values(CountCase{"Zero", "\"LumoCount\"=dword:00000000", false},
+                      CountCase{"Ten", "\"LumoCount\"=dword:0000000a", true},
+                      CountCase{"Largest", "\"LumoCount\"=dword:0000ffff", true},
+                      // Read as its bytes: "5" and its terminating zero, 53.
+                      CountCase{"Text", "\"LumoCount\"=\"5\"", true}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.label); });
+
+TEST_F(StoreFaultTest, SeedsOfEveryLengthFromNoneToEightBytes) {
+    StartServer();
+    const std::vector<uint8_t> stored = {0x39, 0x30, 0x05, 0x80, 0x11, 0x22, 0x33, 0x44};
+    for (size_t length = 0; length <= stored.size(); ++length) {
+        std::vector<uint8_t> seedBytes(stored.begin(), stored.begin() + length);
+        WriteStore(StoreWith("\"LumoCount\"=dword:00000003\n\"RandomSeed\"=hex:" + HexList(seedBytes) + "\n"));
+        // A switch that names no mode: the program only reads and stores the seed.
+        Run({"q"});
+        ASSERT_TRUE(EndsWithZero()) << length << " bytes";
+        // A shorter value fills the low bytes; a longer one is refused and 1102 is used.
+        uint32_t seed = 1102;
+        if (length <= 4) {
+            seed = 0;
+            for (size_t i = 0; i < length; ++i) seed |= uint32_t(seedBytes[i]) << (8 * i);
+        }
+        std::string store = ReadStore();
+        EXPECT_EQ(StoredSeedBytes(store), SeedStoredAfter(seed)) << length << " bytes";
+        EXPECT_NE(store.find("\"LumoCount\"=dword:00000003"), std::string::npos) << length << " bytes";
+    }
+}
+
+TEST_F(StoreFaultTest, CorruptStoreIsKeptAndTheSaverRunsWithItsDefaults) {
+    StartServer();
+    std::string noise = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver\n\"LumoCount\"=dword:zz\n";
+    for (int i = 0; i < 2000; ++i) noise.push_back(char((i * 167 + 13) % 256));
+    noise += "\n\"RandomSeed\"=hex:4e,\\\n";
+    WriteStore(noise);
+
+    Run({"/s"});
+    ASSERT_NE(FindSaverWindow(), 0u);
+    EXPECT_TRUE(StillRunning(800));
+    x->Click(1);
+    EXPECT_TRUE(EndsWithZero());
+
+    std::string store = ReadStore();
+    EXPECT_EQ(store.find(noise.substr(0, 1500)) == std::string::npos, false) << "the damaged text was lost";
+    EXPECT_EQ(StoredSeedBytes(store).size(), 4u);
+}
+
+}  // namespace
+}  // namespace faults

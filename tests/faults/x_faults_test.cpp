@@ -1,0 +1,119 @@
+// The program against faults of its X surroundings: the server going away,
+// signals, the preview host destroyed or on another screen, the keyboard
+// held by another client, and screens of extreme sizes.
+#include "saver_run.h"
+
+#include <X11/Xlib.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+
+namespace faults {
+namespace {
+
+class XFaultTest : public SaverRun {};
+
+TEST_F(XFaultTest, ServerKilledWhileTheSaverRunsEndsItWithinASecond) {
+    StartServer();
+    Run({"/s"});
+    ASSERT_NE(FindSaverWindow(), 0u);
+    Pause(300);
+    x.reset();
+    server->Kill();
+    const auto killed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(EndsWithZero(1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(1));
+}
+
+TEST_F(XFaultTest, SigtermEndsTheSaverAtOnceWithZero) {
+    StartServer();
+    for (const char* mode : {"/s", "/p"}) {
+        Window host = x->CreatePlainWindow(0, 0, 152, 112);
+        if (std::string(mode) == "/p") {
+            Run({mode, std::to_string(host)});
+        } else {
+            Run({mode});
+            ASSERT_NE(FindSaverWindow(), 0u);
+        }
+        Pause(300);
+        ASSERT_TRUE(StillRunning(0)) << mode;
+        kill(program->Pid(), SIGTERM);
+        EXPECT_TRUE(EndsWithZero(1000)) << mode;
+        XDestroyWindow(x->display(), host);
+        x->Sync();
+    }
+}
+
+TEST_F(XFaultTest, DestroyingThePreviewHostEndsThePreview) {
+    StartServer();
+    Window host = x->CreatePlainWindow(10, 10, 152, 112);
+    Run({"/p", std::to_string(host)});
+    ASSERT_TRUE(StillRunning(800)) << "the preview ended before its host";
+    XDestroyWindow(x->display(), host);
+    x->Sync();
+    EXPECT_TRUE(EndsWithZero(2000));
+}
+
+TEST_F(XFaultTest, PreviewOfADestroyedWindowEndsAtOnce) {
+    StartServer();
+    Window gone = x->CreatePlainWindow(10, 10, 152, 112);
+    XDestroyWindow(x->display(), gone);
+    x->Sync();
+    Run({"/p", std::to_string(gone)});
+    EXPECT_TRUE(EndsWithZero());
+}
+
+TEST_F(XFaultTest, PreviewHostOnTheSecondScreenIsServedOrRefusedCleanly) {
+    StartServer({"320x240x24", "400x300x24"});
+    Display* display = x->display();
+    ASSERT_EQ(ScreenCount(display), 2);
+    Window host = XCreateSimpleWindow(display, RootWindow(display, 1), 0, 0, 152, 112, 0, 0, 0);
+    XMapWindow(display, host);
+    x->Sync();
+    Run({"/p", std::to_string(host)});
+    if (StillRunning(1500)) {
+        // Served: the preview lives in its host and goes with it.
+        XDestroyWindow(display, host);
+        x->Sync();
+    }
+    EXPECT_TRUE(EndsWithZero(2000));
+}
+
+TEST_F(XFaultTest, KeyboardHeldByAnotherClientStillLetsTheSaverRunAndEndOnTheMouse) {
+    StartServer();
+    ASSERT_EQ(XGrabKeyboard(x->display(), x->root(), True, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    x->Sync();
+    Run({"/s"});
+    ASSERT_NE(FindSaverWindow(), 0u);
+    EXPECT_TRUE(StillRunning(1000));
+    x->Click(1);
+    EXPECT_TRUE(EndsWithZero());
+}
+
+// Xvfb accepts both sizes; a 16384 by 16384 desktop is captured whole.
+class ScreenSizeTest : public SaverRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenSizeTest, SaverRunsAndEndsOnAClick) {
+    StartServer({GetParam()});
+    Run({"/s"});
+    Window window = FindSaverWindow(60000);
+    ASSERT_NE(window, 0u);
+    const std::string size = GetParam();
+    const int width = std::stoi(size);
+    const int height = std::stoi(size.substr(size.find('x') + 1));
+    lumo_test::WindowGeometry geometry = x->Geometry(window);
+    EXPECT_EQ(geometry.width, width);
+    EXPECT_EQ(geometry.height, height);
+    EXPECT_TRUE(StillRunning(1000));
+    x->Click(1);
+    EXPECT_TRUE(EndsWithZero(20000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Extremes, ScreenSizeTest, ::testing::Values("1x1x24", "16384x16384x24"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "1x1x24" ? "OnePixel" : "Largest";
+                         });
+
+}  // namespace
+}  // namespace faults
