@@ -4,6 +4,7 @@
 // and never loses what the store held.
 #include "saver_run.h"
 
+#include <X11/keysym.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -76,6 +77,21 @@ TEST_P(UnreachableStoreTest, SaverRunsWithItsDefaultsAndEndsWithZero) {
     EXPECT_TRUE(StillRunning(800));
     x->Click(1);
     EXPECT_TRUE(EndsWithZero());
+    EXPECT_TRUE(StillBlocked());
+}
+
+TEST_P(UnreachableStoreTest, DialogOkStoresNothingAndSaysNothing) {
+    StartServer({"640x480x24"});
+    Block();
+    Run({});
+    Window dialog = x->FindWindow("LumoDialog", "", 10000);
+    ASSERT_NE(dialog, 0u);
+    Pause(300);
+    // The focus starts on OK, and the field shows the default count 1.
+    x->PressKey(XK_Return);
+    Pause(300);
+    EXPECT_FALSE(MessageBoxShown());
+    EXPECT_TRUE(EndsWithZero(5000));
     EXPECT_TRUE(StillBlocked());
 }
 
