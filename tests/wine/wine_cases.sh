@@ -114,7 +114,7 @@ case_configuration_dialog() {
 }
 
 case_preview() {
-  local children
+  local report children
   store_character_count 9
   # The host reports its child windows half-way through its 6 s, destroys
   # its window and reports how the saver ended. Wine 8 shows nothing that
@@ -122,13 +122,14 @@ case_preview() {
   # not looked at here; the full-screen case sees the same painting code.
   start_host "$(winepath -w "$saver")" 6000
   expect_exit_code "$host_pid" 40 0
-  children="$(tr -d '\r' <"$scratch/host.log" | grep '^child ' || true)"
+  report="$(tr -d '\r' <"$scratch/host.log")"
+  children="$(grep '^child ' <<<"$report" || true)"
   if [ "$children" != "child 320 240 1" ]; then
     echo "expected one child of the saver filling the host's 320 x 240, got: ${children:-none}"
     return 1
   fi
-  if ! tr -d '\r' <"$scratch/host.log" | grep -qx 'exit 0'; then
-    echo "host reported: $(tr -d '\r' <"$scratch/host.log" | tr '\n' ' ')"
+  if ! grep -qx 'exit 0' <<<"$report"; then
+    echo "host reported: $(tr '\n' ' ' <<<"$report")"
     return 1
   fi
 }

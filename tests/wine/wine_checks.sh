@@ -87,7 +87,7 @@ find_screen_window() {
   size="$(screen_geometry)"
   while [ "$SECONDS" -lt "$deadline" ]; do
     id="$(xwininfo -root -children | awk -v g=" ${size}+0+0 " 'index($0, g) {print $1; exit}')"
-    if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then
+    if [ -n "$id" ] && [[ "$(xwininfo -id "$id")" == *IsViewable* ]]; then
       echo "$id"
       return 0
     fi
