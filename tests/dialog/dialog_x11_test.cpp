@@ -91,7 +91,8 @@ protected:
         bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
         if (!ascii) {
             // Characters the keyboard map lacks: xdotool maps each to a spare key first.
-            ChildProcess xdotool("/usr/bin/xdotool", {"type", "--delay", "30", text});
+            // xdotool reads its argument in the locale's encoding, which may not be UTF-8.
+            ChildProcess xdotool("/usr/bin/xdotool", {"type", "--delay", "30", text}, {"LC_ALL=C.UTF-8"});
             int exitCode = -1;
             ASSERT_TRUE(xdotool.Wait(10000, &exitCode));
             ASSERT_EQ(exitCode, 0);
