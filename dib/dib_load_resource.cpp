@@ -25,8 +25,7 @@ const BITMAPINFOHEADER* EightBitHeader(const BYTE* data, DWORD size) {
 }  // namespace
 
 DibImage* DibLoadResource(WORD id) {
-    // The executable's own module is the application's instance.
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = AfxGetInstanceHandle();
     HRSRC resource = FindResourceA(instance, MAKEINTRESOURCE(id), RT_BITMAP);
     if (!resource) return nullptr;
     HGLOBAL loaded = LoadResource(instance, resource);
