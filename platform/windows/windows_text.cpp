@@ -5,19 +5,9 @@
 // through the code page too.
 #include <string>
 
-#include "win32_passthrough.h"
+#include "windows_utf16.h"
 
 namespace {
-
-std::wstring Widen(LPCSTR text) {
-    if (!text || !*text) return std::wstring();
-    int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(size_t(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], length);
-    wide.resize(size_t(length) - 1);
-    return wide;
-}
 
 // The UTF-8 of `wide` in `buffer` (`size` bytes with the terminator), cut at
 // a character boundary when it does not fit; returns the bytes written.
@@ -44,10 +34,10 @@ INT_PTR DialogBoxParamUtf8(HINSTANCE instance, LPCSTR templateName, HWND owner, 
     if (IS_INTRESOURCE(templateName)) {
         return ::DialogBoxParamW(instance, MAKEINTRESOURCEW(LOWORD(templateName)), owner, procedure, parameter);
     }
-    return ::DialogBoxParamW(instance, Widen(templateName).c_str(), owner, procedure, parameter);
+    return ::DialogBoxParamW(instance, lumo::Utf16FromUtf8(templateName).c_str(), owner, procedure, parameter);
 }
 
-BOOL SetWindowTextUtf8(HWND window, LPCSTR text) { return ::SetWindowTextW(window, Widen(text).c_str()); }
+BOOL SetWindowTextUtf8(HWND window, LPCSTR text) { return ::SetWindowTextW(window, lumo::Utf16FromUtf8(text).c_str()); }
 
 int GetWindowTextUtf8(HWND window, LPSTR buffer, int size) {
     int length = ::GetWindowTextLengthW(window);
@@ -56,3 +46,17 @@ int GetWindowTextUtf8(HWND window, LPSTR buffer, int size) {
     wide.resize(size_t(copied > 0 ? copied : 0));
     return NarrowInto(wide, buffer, size);
 }
+
+namespace lumo {
+
+std::wstring Utf16FromUtf8(LPCSTR text) {
+    if (!text || !*text) return std::wstring();
+    int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(size_t(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], length);
+    wide.resize(size_t(length) - 1);
+    return wide;
+}
+
+}  // namespace lumo
