@@ -6,6 +6,7 @@
 # time, as a share of one core; memory is its peak resident set (VmHWM in
 # /proc/<pid>/status). Targets: under 3 % of one core, under 40 MB.
 set -euo pipefail
+source "$(dirname "$0")/../tools/lib/private-xvfb.sh"
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 saver="$build/lumo-saver"
@@ -25,21 +26,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$workdir/display" ] && break
-  sleep 0.05
-done
-[ -s "$workdir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n 1 "$workdir/display")"
-export DISPLAY
+start_private_xvfb "$width" "$height" "$workdir"
 tools/paint-desktop.sh "$width" "$height"
 
-export XDG_CONFIG_HOME="$workdir/config"
-mkdir -p "$XDG_CONFIG_HOME/lumo-saver"
-printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCount"=dword:00000009\n' \
-  >"$XDG_CONFIG_HOME/lumo-saver/user.reg"
+lumo_settings_with_count "$workdir" 9
 
 "$saver" /s &
 saver_pid=$!

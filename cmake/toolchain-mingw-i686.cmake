@@ -1,18 +1,4 @@
 # Cross build of the Windows screen saver with Debian's mingw-w64 (i686).
-# The posix thread model is used; the C and C++ runtimes and winpthreads are
-# linked statically, so Lumo.scr needs only the DLLs every Windows has.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(lumo_mingw_prefix i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${lumo_mingw_prefix}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${lumo_mingw_prefix}-g++-posix)
-set(CMAKE_RC_COMPILER ${lumo_mingw_prefix}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${lumo_mingw_prefix})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

@@ -7,6 +7,7 @@
 # The character count is set for this run only, in a settings file of its
 # own; your own settings are not touched.
 set -euo pipefail
+source "$(dirname "$0")/lib/private-xvfb.sh"
 cd "$(dirname "$0")/.."
 width=1280
 height=720
@@ -30,28 +31,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$workdir/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$workdir/display" ]; then
-  echo "Xvfb did not start:" >&2
-  cat "$workdir/xvfb.log" >&2
-  exit 1
-fi
-DISPLAY=":$(head -n 1 "$workdir/display")"
-export DISPLAY
+start_private_xvfb "$width" "$height" "$workdir"
 
 tools/paint-desktop.sh "$width" "$height"
 
 # Nine characters, for this run only.
-export XDG_CONFIG_HOME="$workdir/config"
-mkdir -p "$XDG_CONFIG_HOME/lumo-saver"
-printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCount"=dword:00000009\n' \
-  >"$XDG_CONFIG_HOME/lumo-saver/user.reg"
+lumo_settings_with_count "$workdir" 9
 
 "$saver" /s &
 saver_pid=$!

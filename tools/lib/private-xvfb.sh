@@ -1,0 +1,32 @@
+# Sourced by scripts that run the saver on a private virtual display.
+# start_private_xvfb WIDTH HEIGHT WORKDIR: starts Xvfb at 24 bits on a
+# display number it picks itself, exports DISPLAY and sets xvfb_pid; the
+# caller kills xvfb_pid when done. Fails with the server's log when it does
+# not come up.
+start_private_xvfb() {
+  local width="$1" height="$2" workdir="$3"
+  # The server picks a free display number and writes it to fd 3.
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$workdir/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$workdir/xvfb.log" >&2
+    return 1
+  fi
+  DISPLAY=":$(head -n 1 "$workdir/display")"
+  export DISPLAY
+}
+
+# lumo_settings_with_count WORKDIR COUNT: a settings store of its own for
+# this run (XDG_CONFIG_HOME under WORKDIR) holding LumoCount = COUNT.
+lumo_settings_with_count() {
+  local workdir="$1" count="$2"
+  export XDG_CONFIG_HOME="$workdir/config"
+  mkdir -p "$XDG_CONFIG_HOME/lumo-saver"
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCount"=dword:%08x\n' "$count" \
+    >"$XDG_CONFIG_HOME/lumo-saver/user.reg"
+}
