@@ -1,6 +1,7 @@
 // Reading a dialog template: fixed headers, then variable fields (ordinals
 // or zero-terminated UTF-16 strings), items aligned to 4 bytes.
 #include "linux_dialog_template.h"
+#include "linux_utf8.h"
 
 #include "../subset/win32_dialog.h"
 
@@ -103,21 +104,7 @@ std::string Utf16ToUtf8(const char16_t* text, size_t length) {
         } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = 0xFFFD;
         }
-        if (code < 0x80) {
-            utf8.push_back(char(code));
-        } else if (code < 0x800) {
-            utf8.push_back(char(0xC0 | (code >> 6)));
-            utf8.push_back(char(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            utf8.push_back(char(0xE0 | (code >> 12)));
-            utf8.push_back(char(0x80 | ((code >> 6) & 0x3F)));
-            utf8.push_back(char(0x80 | (code & 0x3F)));
-        } else {
-            utf8.push_back(char(0xF0 | (code >> 18)));
-            utf8.push_back(char(0x80 | ((code >> 12) & 0x3F)));
-            utf8.push_back(char(0x80 | ((code >> 6) & 0x3F)));
-            utf8.push_back(char(0x80 | (code & 0x3F)));
-        }
+        AppendUtf8(utf8, code);
     }
     return utf8;
 }

@@ -1,5 +1,6 @@
 // Editing one line of UTF-8 text.
 #include "linux_edit_text.h"
+#include "linux_utf8.h"
 
 namespace lumo {
 namespace {
@@ -46,21 +47,7 @@ std::string EncodeTypedCharacter(uint32_t code) {
         code > 0x10FFFF)
         return {};
     std::string utf8;
-    if (code < 0x80) {
-        utf8.push_back(char(code));
-    } else if (code < 0x800) {
-        utf8.push_back(char(0xC0 | (code >> 6)));
-        utf8.push_back(char(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        utf8.push_back(char(0xE0 | (code >> 12)));
-        utf8.push_back(char(0x80 | ((code >> 6) & 0x3F)));
-        utf8.push_back(char(0x80 | (code & 0x3F)));
-    } else {
-        utf8.push_back(char(0xF0 | (code >> 18)));
-        utf8.push_back(char(0x80 | ((code >> 12) & 0x3F)));
-        utf8.push_back(char(0x80 | ((code >> 6) & 0x3F)));
-        utf8.push_back(char(0x80 | (code & 0x3F)));
-    }
+    AppendUtf8(utf8, code);
     return utf8;
 }
 

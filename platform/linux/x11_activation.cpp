@@ -15,16 +15,6 @@ namespace {
 constexpr int kGrabAttempts = 20;
 constexpr useconds_t kGrabRetryPause = 25000;
 
-HWND TopLevelOf(HWND handle) {
-    WindowRecord* window = FindWindowRecord(handle);
-    while (window && window->kind == WindowKind::Child) {
-        WindowRecord* parent = FindWindowRecord(window->parent);
-        if (!parent) break;
-        window = parent;
-    }
-    return window ? window->handle : nullptr;
-}
-
 bool IsWithin(HWND window, HWND ancestor) {
     for (WindowRecord* record = FindWindowRecord(window); record; record = FindWindowRecord(record->parent)) {
         if (record->handle == ancestor) return true;

@@ -11,16 +11,6 @@ namespace {
 
 constexpr LPARAM kAltHeld = LPARAM(1) << 29;
 
-HWND TopLevelOf(HWND handle) {
-    WindowRecord* window = FindWindowRecord(handle);
-    while (window && window->kind == WindowKind::Child) {
-        WindowRecord* parent = FindWindowRecord(window->parent);
-        if (!parent) break;
-        window = parent;
-    }
-    return window ? window->handle : nullptr;
-}
-
 LRESULT DefaultSetCursor(WindowRecord& window, WPARAM wParam, LPARAM lParam) {
     // As on Windows, a child's parent gets the first say.
     if (window.kind == WindowKind::Child) {

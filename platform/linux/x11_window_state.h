@@ -122,6 +122,8 @@ const WindowClass* FindWindowClass(LPCSTR name);
 WindowRecord* FindWindowRecord(HWND window);
 // Our window from its X window, or null.
 WindowRecord* FindWindowRecordByX(::Window xwindow);
+// The top-level window of one of our windows (itself when it is not a child).
+HWND TopLevelOf(HWND window);
 // The X window an HWND names: ours, or a foreign X window id checked under
 // the error trap. 0 when the handle names no window.
 ::Window XWindowOfHandle(HWND window);

@@ -25,6 +25,16 @@ WindowRecord* FindWindowRecord(HWND window) {
     return Windows().windows.Find(window);
 }
 
+HWND TopLevelOf(HWND handle) {
+    WindowRecord* window = FindWindowRecord(handle);
+    while (window && window->kind == WindowKind::Child) {
+        WindowRecord* parent = FindWindowRecord(window->parent);
+        if (!parent) break;
+        window = parent;
+    }
+    return window ? window->handle : nullptr;
+}
+
 WindowRecord* FindWindowRecordByX(::Window xwindow) {
     auto found = Windows().byXWindow.find(xwindow);
     return found == Windows().byXWindow.end() ? nullptr : FindWindowRecord(found->second);
