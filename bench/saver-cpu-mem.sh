@@ -16,15 +16,7 @@ warmup=2
 seconds=20
 [ -x "$saver" ] || { echo "no $saver; build it first" >&2; exit 1; }
 
-workdir="$(mktemp -d)"
-xvfb_pid=""
-saver_pid=""
-cleanup() {
-  [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+make_scratch_folder
 
 start_private_xvfb "$width" "$height" "$workdir"
 tools/paint-desktop.sh "$width" "$height"

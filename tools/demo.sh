@@ -21,15 +21,7 @@ if [ ! -x "$saver" ]; then
   cmake --build build -j2 --target lumo-saver
 fi
 
-workdir="$(mktemp -d)"
-xvfb_pid=""
-saver_pid=""
-cleanup() {
-  [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+make_scratch_folder
 
 start_private_xvfb "$width" "$height" "$workdir"
 

@@ -1,4 +1,19 @@
 # Sourced by scripts that run the saver on a private virtual display.
+
+# make_scratch_folder: sets workdir to a new temporary folder and, on exit,
+# stops saver_pid and xvfb_pid (when set) and removes the folder.
+make_scratch_folder() {
+  workdir="$(mktemp -d)"
+  xvfb_pid=""
+  saver_pid=""
+  trap remove_scratch_folder EXIT
+}
+remove_scratch_folder() {
+  [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$workdir"
+}
+
 # start_private_xvfb WIDTH HEIGHT WORKDIR: starts Xvfb at 24 bits on a
 # display number it picks itself, exports DISPLAY and sets xvfb_pid; the
 # caller kills xvfb_pid when done. Fails with the server's log when it does
