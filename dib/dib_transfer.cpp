@@ -9,23 +9,19 @@
 
 namespace {
 
+// Pixel groups are packed into and out of 64-bit words, which puts the
+// first pixel byte in the low bits: that holds on every target we build.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words assume little-endian memory");
+
 // One 24-bit colour per index, taken from a source colour table once per
-// call: bytes blue, green, red and a zero, read as one 32-bit word.
+// call: blue in the low byte, then green and red, as they lie in a row.
 struct ColorLookup {
     uint32_t bgr0[256];
-    uint32_t fourthByteUnit;  // the word whose bytes are 0, 0, 0, 1
 };
 
-uint32_t WordOfBytes(BYTE b0, BYTE b1, BYTE b2, BYTE b3) {
-    const BYTE bytes[4] = {b0, b1, b2, b3};
-    uint32_t word;
-    memcpy(&word, bytes, 4);
-    return word;
-}
-
 void BuildLookup(const RGBQUAD* table, ColorLookup* lookup) {
-    for (size_t i = 0; i < 256; ++i) lookup->bgr0[i] = WordOfBytes(table[i].rgbBlue, table[i].rgbGreen, table[i].rgbRed, 0);
-    lookup->fourthByteUnit = WordOfBytes(0, 0, 0, 1);
+    for (size_t i = 0; i < 256; ++i)
+        lookup->bgr0[i] = uint32_t(table[i].rgbBlue) | uint32_t(table[i].rgbGreen) << 8 | uint32_t(table[i].rgbRed) << 16;
 }
 
 // Source and destination may be the same image, so rows may overlap; only
@@ -41,39 +37,88 @@ void CopyRow(BYTE* to, const BYTE* from, size_t bytes) {
     }
 }
 
-// Written as a select rather than a skipped store so the compiler can do
-// many pixels at a time; a key pixel stores the destination's own value.
+uint64_t Load64(const BYTE* bytes) {
+    uint64_t word;
+    memcpy(&word, bytes, 8);
+    return word;
+}
+
+void Store64(BYTE* bytes, uint64_t word) { memcpy(bytes, &word, 8); }
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// 0xFF in each byte of eight indices that is not the key index, 0 in each
+// byte that is. Exact for every byte (no borrow runs between bytes).
+uint64_t OpaqueBytes(uint64_t indices) {
+    uint64_t differs = indices ^ (kEveryByte * kKeyIndex);
+    uint64_t low7 = differs & ~kHighBits;
+    uint64_t nonzero = ((low7 + ~kHighBits) | differs) & kHighBits;
+    return (nonzero >> 7) * 0xFF;
+}
+
+// Pixels go eight at a time: one load of their indices and whole words in
+// and out, so a mostly transparent sprite costs little per pixel; the few
+// left at the row's end go one by one.
+constexpr int32_t kGroup = 8;
+
 void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        BYTE index = from[i];
-        to[i] = index != kKeyIndex ? index : to[i];
+    int32_t i = 0;
+    for (; i + kGroup <= count; i += kGroup) {
+        uint64_t opaque = OpaqueBytes(Load64(from + i));
+        if (opaque == 0) continue;
+        Store64(to + i, (Load64(from + i) & opaque) | (Load64(to + i) & ~opaque));
+    }
+    for (; i < count; ++i) {
+        if (from[i] != kKeyIndex) to[i] = from[i];
     }
 }
 
-bool AllKeys(const BYTE* eightPixels) {
-    uint64_t word;
-    memcpy(&word, eightPixels, 8);
-    return word == 0x0101010101010101ull * kKeyIndex;  // the key index in every byte
+// The three words that eight 3-byte pixels fill, pixel k being the low
+// three bytes of pixelOf(k). Kept in registers (no arrays), so that under
+// AddressSanitizer only the loads and stores of pixel memory are checked.
+struct GroupWords {
+    uint64_t low, middle, high;
+};
+
+template <typename PixelOf>
+[[gnu::always_inline]] inline GroupWords PackGroup(PixelOf pixelOf) {
+    const uint64_t p0 = pixelOf(0), p1 = pixelOf(1), p2 = pixelOf(2), p3 = pixelOf(3);
+    const uint64_t p4 = pixelOf(4), p5 = pixelOf(5), p6 = pixelOf(6), p7 = pixelOf(7);
+    return {p0 | p1 << 24 | p2 << 48, p2 >> 16 | p3 << 8 | p4 << 32 | p5 << 56, p5 >> 8 | p6 << 16 | p7 << 40};
 }
 
-// Every pixel but the last of the row is stored as one four-byte word whose
-// fourth byte is the next pixel's first byte, stored back as it was.
+[[gnu::always_inline]] inline uint64_t ByteOf(uint64_t word, int k) { return (word >> (8 * k)) & 0xFF; }
+
+// Eight pixels converted through the lookup; where opaque has a zero byte
+// (a key pixel) the row keeps the pixel it had.
+[[gnu::always_inline]] inline void ConvertGroup(BYTE* to, uint64_t indices, uint64_t opaque,
+                                                const ColorLookup& lookup) {
+    const GroupWords colors = PackGroup([&](int k) { return uint64_t(lookup.bgr0[ByteOf(indices, k)]); });
+    if (opaque == ~uint64_t(0)) {
+        Store64(to, colors.low);
+        Store64(to + 8, colors.middle);
+        Store64(to + 16, colors.high);
+        return;
+    }
+    const GroupWords keep = PackGroup([&](int k) { return ByteOf(opaque, k) * 0x010101; });
+    Store64(to, (colors.low & keep.low) | (Load64(to) & ~keep.low));
+    Store64(to + 8, (colors.middle & keep.middle) | (Load64(to + 8) & ~keep.middle));
+    Store64(to + 16, (colors.high & keep.high) | (Load64(to + 16) & ~keep.high));
+}
+
 template <bool kKeyed>
 void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t count, const ColorLookup& lookup) {
-    int32_t last = count - 1;
-    for (int32_t i = 0; i < last; ++i) {
-        BYTE index = from[i];
-        if (kKeyed && index == kKeyIndex) {
-            // Sprites are mostly background: pass over eight key pixels at once where they run.
-            if (i + 8 <= last && AllKeys(from + i)) i += 7;
-            continue;
-        }
-        BYTE* pixel = to + 3 * i;
-        uint32_t word = lookup.bgr0[index] | uint32_t(pixel[3]) * lookup.fourthByteUnit;
-        memcpy(pixel, &word, 4);
+    int32_t i = 0;
+    for (; i + kGroup <= count; i += kGroup) {
+        const uint64_t indices = Load64(from + i);
+        const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);
+        if (opaque != 0) ConvertGroup(to + 3 * i, indices, opaque, lookup);  // sprites are mostly background
     }
-    if (count <= 0 || (kKeyed && from[last] == kKeyIndex)) return;
-    memcpy(to + 3 * last, &lookup.bgr0[from[last]], 3);  // the first three bytes of the word
+    for (; i < count; ++i) {
+        if (kKeyed && from[i] == kKeyIndex) continue;
+        memcpy(to + 3 * i, &lookup.bgr0[from[i]], 3);  // the word's first three bytes
+    }
 }
 
 enum class DepthPair { Refused, Same24, Same8, Convert24From8 };

@@ -34,8 +34,11 @@ std::unique_ptr<BitmapObject> MakeBitmap(LONG width, LONG height, WORD bitsPerPi
     uint64_t bytes = uint64_t(stride) * uint64_t(height);
     if (bytes > kMaxPixelBytes) return nullptr;
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->pixels.reset(new (std::nothrow) uint8_t[size_t(bytes)]());
+    bitmap->pixels.reset(new (std::nothrow) uint8_t[size_t(bytes)]);
     if (!bitmap->pixels) return nullptr;
+    // One memset rather than value-initialising byte by byte, which the
+    // sanitizers would check one byte at a time.
+    memset(bitmap->pixels.get(), 0, size_t(bytes));
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPerPixel = bitsPerPixel;

@@ -155,6 +155,34 @@ TEST(DibBlit, FigurePixelsBetweenKeyRunsOfAnyLengthAreDrawn) {
     }
 }
 
+// Every pattern of key and figure pixels over eight neighbours, each row
+// starting at a different column, so runs of any kind fall across every
+// position a row loop may take pixels together.
+TEST(DibBlit, EveryMixOfKeyAndFigurePixelsAmongEightNeighboursIsDrawn) {
+    constexpr int32_t kWidth = 69, kHeight = 32;
+    Image source = Create(kWidth, kHeight, 8);
+    FillDistinctTable(source.get(), 31);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const int32_t shifted = x + y % 8;
+            const int pattern = (y * 8 + shifted / 8) & 0xFF;
+            const bool key = (pattern >> (shifted % 8)) & 1;
+            *PixelAt(source.get(), x, y) = key ? 8 : BYTE(9 + (x * 7 + y) % 240);
+        }
+    }
+    for (int destinationBits : {8, 24}) {
+        for (int32_t left : {0, 1, 5}) {
+            Image destination = MakeSource(kWidth + 7, kHeight + 2, destinationBits, 19);
+            Picture before = Capture(destination.get());
+            SourceRect rect{left, 0, kWidth, kHeight};
+            DibBlit(destination.get(), source.get(), 3, 1, &rect, kKeyOn);
+            EXPECT_EQ(Capture(destination.get()),
+                      ExpectedTransfer(before, Capture(source.get()), 3, 1, left, 0, kWidth, kHeight, true))
+                << destinationBits << " bits, from column " << left;
+        }
+    }
+}
+
 TEST(DibBlit, TrueColourTransferIgnoresTheKey) {
     Image destination = Create(4, 2, 24);
     Image source = Create(4, 2, 24);
