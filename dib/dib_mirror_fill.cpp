@@ -16,19 +16,29 @@ uint64_t ReverseBytes(uint64_t value) {
     return (value << 32) | (value >> 32);
 }
 
-// Exchanges eight pixels from each end at a time while at least sixteen
-// remain between the ends, then single pixels; the middle pixel of an odd
-// width stays in place.
+// Reverses the eight pixels at each end of row[left, right) and exchanges
+// them. Both words are read before either is written, so with fewer than
+// sixteen pixels between the ends, where the two overlap, both carry the
+// same reversed pixels.
+void TurnEnds(BYTE* row, int32_t left, int32_t right) {
+    uint64_t head, tail;
+    memcpy(&head, row + left, 8);
+    memcpy(&tail, row + right - 8, 8);
+    head = ReverseBytes(head);
+    tail = ReverseBytes(tail);
+    memcpy(row + left, &tail, 8);
+    memcpy(row + right - 8, &head, 8);
+}
+
+// Eight pixels from each end at a time; eight to fifteen left in the middle
+// turn in one overlapping step, fewer by single swaps. The middle pixel of
+// an odd width stays in place.
 void MirrorRow(BYTE* row, int32_t width) {
     int32_t left = 0, right = width;  // right is exclusive
-    for (; right - left >= 16; left += 8, right -= 8) {
-        uint64_t head, tail;
-        memcpy(&head, row + left, 8);
-        memcpy(&tail, row + right - 8, 8);
-        head = ReverseBytes(head);
-        tail = ReverseBytes(tail);
-        memcpy(row + left, &tail, 8);
-        memcpy(row + right - 8, &head, 8);
+    for (; right - left >= 16; left += 8, right -= 8) TurnEnds(row, left, right);
+    if (right - left >= 8) {
+        TurnEnds(row, left, right);
+        return;
     }
     for (--right; left < right; ++left, --right) std::swap(row[left], row[right]);
 }

@@ -1,4 +1,7 @@
 // DIB sections, device bitmaps, logical palettes and their deletion.
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -28,17 +31,29 @@ size_t DibStride(LONG width, WORD bitsPerPixel) {
     return size_t((bits + 31) / 32 * 4);
 }
 
+// A screen-sized picture is touched a few hundred short rows at a time,
+// each row on a different 4 KB page; on 2 MB pages those rows share a few
+// TLB entries instead of missing one each. Smaller blocks stay as they are.
+constexpr size_t kLargePageBytes = size_t{2} << 20;
+
+PixelMemory AllocatePixels(size_t bytes) {
+    if (bytes < kLargePageBytes) return PixelMemory(static_cast<uint8_t*>(calloc(bytes ? bytes : 1, 1)));
+    size_t rounded = (bytes + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+    auto* pixels = static_cast<uint8_t*>(aligned_alloc(kLargePageBytes, rounded));
+    if (!pixels) return nullptr;
+    madvise(pixels, rounded, MADV_HUGEPAGE);  // only advice: without it the block still works
+    memset(pixels, 0, bytes);
+    return PixelMemory(pixels);
+}
+
 std::unique_ptr<BitmapObject> MakeBitmap(LONG width, LONG height, WORD bitsPerPixel) {
     size_t stride = DibStride(width, bitsPerPixel);
     if (stride == 0 || height <= 0) return nullptr;
     uint64_t bytes = uint64_t(stride) * uint64_t(height);
     if (bytes > kMaxPixelBytes) return nullptr;
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->pixels.reset(new (std::nothrow) uint8_t[size_t(bytes)]);
+    bitmap->pixels = AllocatePixels(size_t(bytes));
     if (!bitmap->pixels) return nullptr;
-    // One memset rather than value-initialising byte by byte, which the
-    // sanitizers would check one byte at a time.
-    memset(bitmap->pixels.get(), 0, size_t(bytes));
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPerPixel = bitsPerPixel;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,14 @@ struct GlobalBlock {
     UINT lockCount = 0;
 };
 
+// Pixel memory of a bitmap: zeroed, freed with free(). Large blocks are
+// aligned for the kernel's 2 MB pages (see AllocatePixels).
+struct FreePixels {
+    void operator()(uint8_t* pixels) const { free(pixels); }
+};
+using PixelMemory = std::unique_ptr<uint8_t[], FreePixels>;
+PixelMemory AllocatePixels(size_t bytes);
+
 // A bitmap: a DIB section (pixels laid out as its BITMAPINFOHEADER says,
 // bottom-up, rows padded to 4 bytes) or a device bitmap in the screen's
 // format (or any format of 1 to 32 bits per pixel, made in memory).
@@ -27,7 +36,7 @@ struct BitmapObject {
     WORD planes = 1;
     WORD bitsPerPixel = 0;
     size_t stride = 0;  // bytes per stored row, a multiple of 4
-    std::unique_ptr<uint8_t[]> pixels;
+    PixelMemory pixels;
     bool isDibSection = false;
     bool bottomUp = true;              // DIB sections: first stored row is the bottom row
     std::vector<RGBQUAD> colorTable;   // DIB sections of 8 bits or fewer

@@ -29,7 +29,7 @@ TEST_P(MirrorWidths, ReversesEveryRowAndLeavesPaddingAlone) {
     EXPECT_EQ(Capture(image.get()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, MirrorWidths, ::testing::Values(1, 2, 4, 5, 15, 16, 17, 24, 33, 170),
+INSTANTIATE_TEST_SUITE_P(Widths, MirrorWidths, ::testing::Values(1, 2, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 31, 33, 170),
                          [](const ::testing::TestParamInfo<int32_t>& info) { return "Width" + std::to_string(info.param); });
 
 TEST(DibMirror, FivePixelRowTurnsAroundItsMiddle) {
