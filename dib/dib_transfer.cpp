@@ -107,8 +107,10 @@ template <typename PixelOf>
     Store64(to + 16, (colors.high & keep.high) | (Load64(to + 16) & ~keep.high));
 }
 
+// Kept out of the row loop that calls it: inlined there, its counters no
+// longer fit in registers and every group pays for spills.
 template <bool kKeyed>
-void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t count, const ColorLookup& lookup) {
+[[gnu::noinline]] void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t count, const ColorLookup& lookup) {
     int32_t i = 0;
     for (; i + kGroup <= count; i += kGroup) {
         const uint64_t indices = Load64(from + i);
