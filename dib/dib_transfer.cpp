@@ -60,10 +60,11 @@ uint64_t OpaqueBytes(uint64_t indices) {
 // Pixels go eight at a time: one load of their indices and whole words in
 // and out, so a mostly transparent sprite costs little per pixel; the few
 // left at the row's end go one by one.
-constexpr int32_t kGroup = 8;
+constexpr size_t kGroup = 8;
 
-void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t count) {
-    int32_t i = 0;
+void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t width) {
+    const size_t count = size_t(width);
+    size_t i = 0;
     for (; i + kGroup <= count; i += kGroup) {
         uint64_t opaque = OpaqueBytes(Load64(from + i));
         if (opaque == 0) continue;
@@ -110,8 +111,9 @@ template <typename PixelOf>
 // Kept out of the row loop that calls it: inlined there, its counters no
 // longer fit in registers and every group pays for spills.
 template <bool kKeyed>
-[[gnu::noinline]] void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t count, const ColorLookup& lookup) {
-    int32_t i = 0;
+[[gnu::noinline]] void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t width, const ColorLookup& lookup) {
+    const size_t count = size_t(width);  // unsigned, so the sanitizers need not watch the counter
+    size_t i = 0;
     for (; i + kGroup <= count; i += kGroup) {
         const uint64_t indices = Load64(from + i);
         const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);
