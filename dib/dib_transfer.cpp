@@ -147,6 +147,31 @@ void ForEachRow(const dib::PixelLayout& destination, const dib::PixelLayout& sou
     }
 }
 
+// Whole rows of two images with the same layout lie back to back in both.
+// When the padding between them already agrees, copying them as one block
+// changes exactly the bytes a row-by-row copy would, in one call instead of
+// one per row.
+bool CopyWholeRows(const dib::PixelLayout& destination, const dib::PixelLayout& source,
+                   const dib::TransferArea& area) {
+    if (area.sourceX != 0 || area.destinationX != 0 || area.width != destination.width ||
+        area.width != source.width || destination.stride != source.stride || area.height < 2)
+        return false;
+    const size_t rowBytes = size_t(area.width) * size_t(source.BytesPerPixel());
+    const size_t stride = source.stride;
+    // Picture rows run bottom-up in memory: the area's last row is stored first.
+    const int32_t lastRow = area.height - 1;
+    BYTE* to = destination.PictureRow(area.destinationY + lastRow);
+    const BYTE* from = source.PictureRow(area.sourceY + lastRow);
+    for (int32_t row = 0; row < lastRow; ++row) {
+        const size_t paddingStart = size_t(row) * stride + rowBytes;
+        for (size_t offset = paddingStart; offset < size_t(row + 1) * stride; ++offset) {
+            if (to[offset] != from[offset]) return false;
+        }
+    }
+    CopyRow(to, from, size_t(lastRow) * stride + rowBytes);
+    return true;
+}
+
 void TransferPixels(DepthPair pair, const dib::PixelLayout& destination, const dib::PixelLayout& source,
                     const RGBQUAD* sourceTable, const dib::TransferArea& area, bool keyOn) {
     if (area.IsEmpty()) return;
@@ -158,7 +183,7 @@ void TransferPixels(DepthPair pair, const dib::PixelLayout& destination, const d
         case DepthPair::Same8:
             if (keyOn)
                 ForEachRow(destination, source, area, [&](BYTE* to, const BYTE* from) { KeyedRow8From8(to, from, width); });
-            else
+            else if (!CopyWholeRows(destination, source, area))
                 ForEachRow(destination, source, area, [&](BYTE* to, const BYTE* from) { CopyRow(to, from, size_t(width)); });
             break;
         case DepthPair::Convert24From8: {
