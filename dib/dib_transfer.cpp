@@ -1,5 +1,6 @@
 // Whole-image copy and rectangle transfer between images, with the colour
 // key: one row loop per depth pair (24 from 24, 24 from 8, 8 from 8).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -108,20 +109,29 @@ template <typename PixelOf>
     Store64(to + 16, (colors.high & keep.high) | (Load64(to + 16) & ~keep.high));
 }
 
+void ConvertPixel(BYTE* to, BYTE index, const ColorLookup& lookup) {
+    memcpy(to, &lookup.bgr0[index], 3);  // the word's first three bytes
+}
+
 // Kept out of the row loop that calls it: inlined there, its counters no
-// longer fit in registers and every group pays for spills.
+// longer fit in registers and every group pays for spills. The first few
+// pixels go one by one up to an 8-byte boundary of the source, so that every
+// group's indices are one aligned load (which the sanitizers check once).
 template <bool kKeyed>
 [[gnu::noinline]] void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t width, const ColorLookup& lookup) {
     const size_t count = size_t(width);  // unsigned, so the sanitizers need not watch the counter
+    const size_t head = std::min(count, (kGroup - reinterpret_cast<uintptr_t>(from) % kGroup) % kGroup);
     size_t i = 0;
+    for (; i < head; ++i) {
+        if (!kKeyed || from[i] != kKeyIndex) ConvertPixel(to + 3 * i, from[i], lookup);
+    }
     for (; i + kGroup <= count; i += kGroup) {
-        const uint64_t indices = Load64(from + i);
+        const uint64_t indices = Load64(static_cast<const BYTE*>(__builtin_assume_aligned(from + i, kGroup)));
         const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);
         if (opaque != 0) ConvertGroup(to + 3 * i, indices, opaque, lookup);  // sprites are mostly background
     }
     for (; i < count; ++i) {
-        if (kKeyed && from[i] == kKeyIndex) continue;
-        memcpy(to + 3 * i, &lookup.bgr0[from[i]], 3);  // the word's first three bytes
+        if (!kKeyed || from[i] != kKeyIndex) ConvertPixel(to + 3 * i, from[i], lookup);
     }
 }
 
