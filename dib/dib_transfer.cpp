@@ -58,23 +58,20 @@ uint64_t OpaqueBytes(uint64_t indices) {
     return (nonzero >> 7) * 0xFF;
 }
 
+// Written as a select rather than a skipped store so the compiler can do
+// many pixels at a time; a key pixel stores the destination's own value.
+void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t width) {
+    const size_t count = size_t(width);
+    for (size_t i = 0; i < count; ++i) {
+        BYTE index = from[i];
+        to[i] = index != kKeyIndex ? index : to[i];
+    }
+}
+
 // Pixels go eight at a time: one load of their indices and whole words in
 // and out, so a mostly transparent sprite costs little per pixel; the few
 // left at the row's end go one by one.
 constexpr size_t kGroup = 8;
-
-void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t width) {
-    const size_t count = size_t(width);
-    size_t i = 0;
-    for (; i + kGroup <= count; i += kGroup) {
-        uint64_t opaque = OpaqueBytes(Load64(from + i));
-        if (opaque == 0) continue;
-        Store64(to + i, (Load64(from + i) & opaque) | (Load64(to + i) & ~opaque));
-    }
-    for (; i < count; ++i) {
-        if (from[i] != kKeyIndex) to[i] = from[i];
-    }
-}
 
 // The three words that eight 3-byte pixels fill, pixel k being the low
 // three bytes of pixelOf(k). Kept in registers (no arrays), so that under
