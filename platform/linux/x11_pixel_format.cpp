@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "x11_connection.h"
 #include "x11_palette.h"
 
@@ -53,7 +57,7 @@ const uint8_t* PaletteCube() {
 
 // Four pixels from three little-endian words: b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3.
 // Reads exactly 3 * count bytes.
-void CopyContiguous24To32(const uint8_t* source, int count, uint32_t* out) {
+void CopyContiguous24To32Portable(const uint8_t* source, int count, uint32_t* out) {
     int i = 0;
     for (; i + 4 <= count; i += 4, source += 12) {
         uint32_t w0, w1, w2;
@@ -66,6 +70,32 @@ void CopyContiguous24To32(const uint8_t* source, int count, uint32_t* out) {
         out[i + 3] = w2 >> 8;
     }
     for (; i < count; ++i, source += 3) out[i] = uint32_t(source[0]) | uint32_t(source[1]) << 8 | uint32_t(source[2]) << 16;
+}
+
+#if defined(__x86_64__)
+// The same with one byte shuffle per four pixels. Each load takes 16 bytes
+// for the 12 it uses, so the loop stops while at least six pixels (18
+// bytes) remain and never reads past the row; the rest go the portable way.
+__attribute__((target("ssse3"))) void CopyContiguous24To32Shuffled(const uint8_t* source, int count, uint32_t* out) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 6 <= count; i += 4) {
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * size_t(i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(packed, spread));
+    }
+    CopyContiguous24To32Portable(source + 3 * size_t(i), count - i, out + i);
+}
+#endif
+
+void CopyContiguous24To32(const uint8_t* source, int count, uint32_t* out) {
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        CopyContiguous24To32Shuffled(source, count, out);
+        return;
+    }
+#endif
+    CopyContiguous24To32Portable(source, count, out);
 }
 
 template <typename Pixel, typename Source>
