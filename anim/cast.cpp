@@ -21,9 +21,7 @@ void LoadSequence(DibImage** frames, uint8_t* durations, const WORD* bitmaps, co
 // height, one for the starting frame.
 void PlaceSlot(CharacterSlot& slot, DibImage** walkFrames, const uint8_t* walkDurations, int32_t sceneWidth,
                int32_t sceneHeight) {
-    slot.frames = walkFrames;
-    slot.durations = walkDurations;
-    slot.frameCount = kWalkFrameCount;
+    UseSequence(slot, walkFrames, walkDurations, kWalkFrameCount);
 
     const int32_t directionDraw1 = NextRandom();
     const int32_t directionDraw2 = NextRandom();

@@ -21,3 +21,11 @@ struct CharacterSlot {
     int32_t walkSinceSpell;   // walking ticks since the last spell began, up to 240
     int32_t startDelay;       // ticks to wait before first acting
 };
+
+// Points a slot at one of the three sequences: its frames, their duration
+// bytes and how many there are.
+inline void UseSequence(CharacterSlot& slot, DibImage** frames, const uint8_t* durations, uint32_t frameCount) {
+    slot.frames = frames;
+    slot.durations = durations;
+    slot.frameCount = frameCount;
+}

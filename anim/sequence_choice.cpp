@@ -12,9 +12,7 @@ bool MayBeginSpellOrTrip(const CharacterSlot& slot) {
 
 void BeginSpell(CSaverWnd& window, CharacterSlot& slot) {
     slot.walkSinceSpell = 0;
-    slot.frames = window.spellFrames;
-    slot.durations = window.spellDurations;
-    slot.frameCount = kSpellFrameCount;
+    UseSequence(slot, window.spellFrames, window.spellDurations, kSpellFrameCount);
     slot.frameIndex = 0;
     slot.speed = 0;  // she stands still while casting
     slot.countdown = uint8_t(2 * window.spellDurations[0]);
@@ -22,9 +20,7 @@ void BeginSpell(CSaverWnd& window, CharacterSlot& slot) {
 
 void BeginTrip(CSaverWnd& window, CharacterSlot& slot) {
     slot.walkSinceTrip = 0;
-    slot.frames = window.tripFrames;
-    slot.durations = window.tripDurations;
-    slot.frameCount = kTripFrameCount;
+    UseSequence(slot, window.tripFrames, window.tripDurations, kTripFrameCount);
     slot.frameIndex = 0;
     slot.speed = 8;  // the fall carries her on; the trip frames slow her down
     slot.countdown = uint8_t(2 * window.tripDurations[0]);
@@ -49,9 +45,7 @@ void ChooseWhatFollows(CSaverWnd& window, CharacterSlot& slot) {
 
     // Walk on; after a spell that means going back to the walking frames.
     if (slot.frames != window.walkFrames) {
-        slot.frames = window.walkFrames;
-        slot.durations = window.walkDurations;
-        slot.frameCount = kWalkFrameCount;
+        UseSequence(slot, window.walkFrames, window.walkDurations, kWalkFrameCount);
         slot.speed = 8;
     }
     slot.countdown = uint8_t(2 * window.walkDurations[0]);
