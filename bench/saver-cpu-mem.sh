@@ -16,15 +16,7 @@ warmup=2
 seconds=20
 [ -x "$saver" ] || { echo "no $saver; build it first" >&2; exit 1; }
 
-make_scratch_folder
-
-start_private_xvfb "$width" "$height" "$workdir"
-tools/paint-desktop.sh "$width" "$height"
-
-lumo_settings_with_count "$workdir" 9
-
-"$saver" /s &
-saver_pid=$!
+start_saver_on_private_desktop "$saver" "$width" "$height"
 sleep "$warmup"
 
 # Fields 14 and 15 of /proc/<pid>/stat, after the command name in brackets.

@@ -21,17 +21,7 @@ if [ ! -x "$saver" ]; then
   cmake --build build -j2 --target lumo-saver
 fi
 
-make_scratch_folder
-
-start_private_xvfb "$width" "$height" "$workdir"
-
-tools/paint-desktop.sh "$width" "$height"
-
-# Nine characters, for this run only.
-lumo_settings_with_count "$workdir" 9
-
-"$saver" /s &
-saver_pid=$!
+start_saver_on_private_desktop "$saver" "$width" "$height"
 
 mkdir "$workdir/frames"
 start=$(date +%s%N)

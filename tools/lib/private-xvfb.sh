@@ -45,3 +45,17 @@ lumo_settings_with_count() {
   printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCount"=dword:%08x\n' "$count" \
     >"$XDG_CONFIG_HOME/lumo-saver/user.reg"
 }
+
+# start_saver_on_private_desktop SAVER WIDTH HEIGHT: a scratch folder, a
+# private Xvfb of that size showing a desktop-like picture, a settings store
+# of this run's own with nine characters, and the full-screen saver started
+# there; sets workdir, xvfb_pid and saver_pid, all cleaned up on exit.
+start_saver_on_private_desktop() {
+  local saver="$1" width="$2" height="$3"
+  make_scratch_folder
+  start_private_xvfb "$width" "$height" "$workdir"
+  tools/paint-desktop.sh "$width" "$height"
+  lumo_settings_with_count "$workdir" 9
+  "$saver" /s &
+  saver_pid=$!
+}
