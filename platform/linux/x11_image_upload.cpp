@@ -23,7 +23,7 @@ struct UploadState {
     XShmSegmentInfo segment{};
     size_t segmentSize = 0;
     size_t used = 0;           // bytes handed out in the current batch
-    int inFlight = 0;          // shared puts whose completion has not come back
+    int inFlight = 0;          // batches whose completion has not come back
     GC gc = nullptr;
     std::vector<uint8_t> heap; // buffers of the plain path
     size_t heapUsed = 0;
@@ -102,7 +102,10 @@ int CompletionEventType() {
 
 void TakeCompletions() {
     XEvent event;
-    while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event)) --Upload().inFlight;
+    while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event)) {
+        --Upload().inFlight;
+        ++Windows().paintStatistics.completions;
+    }
 }
 
 }  // namespace
@@ -110,6 +113,7 @@ void TakeCompletions() {
 bool NoteSharedPutCompletion(const XEvent& event) {
     if (event.type != CompletionEventType() || !Upload().probed || !Upload().available) return false;
     if (Upload().inFlight > 0) --Upload().inFlight;
+    ++Windows().paintStatistics.completions;
     return true;
 }
 
@@ -133,6 +137,10 @@ ImageBatch::ImageBatch(::Window target) : target_(target) {
 }
 
 ImageBatch::~ImageBatch() {
+    SendPendingPut(true);
+    // Puts went out but no completion was asked for (the last Begin
+    // failed): counted all the same, so the next batch waits for the server.
+    if (unconfirmed_) ++Upload().inFlight;
     if (image_) {
         image_->data = nullptr;
         XDestroyImage(image_);
@@ -143,6 +151,7 @@ ImageBatch::~ImageBatch() {
 uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {
     UploadState& state = Upload();
     X11Connection& x = X11();
+    SendPendingPut(false);
     if (image_) {
         image_->data = nullptr;
         XDestroyImage(image_);
@@ -183,17 +192,30 @@ uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {
 
 void ImageBatch::Put(int x, int y) {
     if (!image_) return;
-    Display* display = X11().display;
     PaintStatistics& statistics = Windows().paintStatistics;
-    if (shared_) {
-        XShmPutImage(display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
-                     unsigned(image_->height), True);
-        ++Upload().inFlight;
-        ++statistics.sharedPuts;
-    } else {
-        XPutImage(display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width), unsigned(image_->height));
-    }
     ++statistics.imagePuts;
+    if (shared_) {
+        // Held back until the next image or the end of the batch, so that
+        // only the batch's last put asks for a completion event.
+        pendingX_ = x;
+        pendingY_ = y;
+        pending_ = true;
+        ++statistics.sharedPuts;
+        return;
+    }
+    XPutImage(X11().display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
+              unsigned(image_->height));
+}
+
+// The server handles requests in order, so the completion of the last put
+// tells that every image of the batch has been read.
+void ImageBatch::SendPendingPut(bool lastOfBatch) {
+    if (!pending_) return;
+    pending_ = false;
+    XShmPutImage(X11().display, target_, SharedGc(), image_, 0, 0, pendingX_, pendingY_, unsigned(image_->width),
+                 unsigned(image_->height), lastOfBatch ? True : False);
+    unconfirmed_ = !lastOfBatch;
+    if (lastOfBatch) ++Upload().inFlight;
 }
 
 }  // namespace lumo

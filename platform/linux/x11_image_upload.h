@@ -10,7 +10,8 @@
 namespace lumo {
 
 // One batch of rectangles for one window. Each rectangle gets a buffer of
-// its own; Put sends it. The batch is flushed when it ends.
+// its own; Put sends it (a shared image goes out with the next Begin or at
+// the end). The batch is flushed when it ends.
 class ImageBatch {
 public:
     explicit ImageBatch(::Window target);
@@ -25,9 +26,15 @@ public:
     void Put(int x, int y);
 
 private:
+    void SendPendingPut(bool lastOfBatch);
+
     ::Window target_;
     XImage* image_ = nullptr;
     bool shared_ = false;
+    bool pending_ = false;  // a shared image waits to be sent at pendingX_, pendingY_
+    int pendingX_ = 0;
+    int pendingY_ = 0;
+    bool unconfirmed_ = false;  // shared puts sent without a completion to follow
 };
 
 // Counts a completion of our shared puts that the message loop read; true

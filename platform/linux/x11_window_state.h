@@ -85,6 +85,7 @@ struct PaintStatistics {
     uint64_t convertedPixels = 0;  // device pixels produced by StretchDIBits
     uint64_t imagePuts = 0;        // XPutImage/XShmPutImage requests
     uint64_t sharedPuts = 0;       // of which through MIT-SHM
+    uint64_t completions = 0;      // MIT-SHM completion events read back
 };
 
 struct WindowSystem {

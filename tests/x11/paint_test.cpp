@@ -3,7 +3,10 @@
 #include "x11_test_support.h"
 
 #include <cstring>
+#include <iterator>
 
+#include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_image_upload.h"
 #include "platform/linux/x11_palette.h"
 #include "platform/linux/x11_window_state.h"
 
@@ -128,6 +131,36 @@ TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
     size_t paints = Logged(WM_PAINT).size();
     UpdateWindow(window);
     EXPECT_EQ(Logged(WM_PAINT).size(), paints);
+}
+
+TEST_F(DEPTH_SUITE(PaintTest), ABatchOfBoxesWakesTheProgramOnceAndShowsEveryBox) {
+    TestDib scene(kScreenWidth, kScreenHeight, 24);
+    scene.Fill(0x000080);
+    PaintOneToOneFrom(scene);
+    ASSERT_TRUE(PumpUntil([&] { return FindLogged(WM_PAINT) >= 0; }));
+    if (!lumo::SharedMemoryInUse()) GTEST_SKIP() << "the server does not share memory with us";
+    const lumo::PaintStatistics& statistics = lumo::Windows().paintStatistics;
+    XSync(lumo::X11().display, False);
+    PumpFor(50);  // the first paint's completion
+
+    // Two batches back to back: the second reuses the memory of the first,
+    // so it must wait until the server has read the first.
+    const RECT boxes[] = {{10, 10, 60, 40}, {300, 100, 340, 180}, {600, 400, 630, 470}};
+    for (uint32_t colour : {0xFF0000u, 0x00FF00u}) {
+        scene.Fill(colour);
+        uint64_t putsBefore = statistics.sharedPuts, completionsBefore = statistics.completions;
+        for (const RECT& box : boxes) InvalidateRect(window, &box, FALSE);
+        UpdateWindow(window);
+        XSync(lumo::X11().display, False);
+        PumpFor(50);
+        EXPECT_EQ(statistics.sharedPuts - putsBefore, std::size(boxes));
+        EXPECT_EQ(statistics.completions - completionsBefore, 1u);
+    }
+    for (const RECT& box : boxes) {
+        EXPECT_TRUE(Close(client.ReadPixel(target, box.left, box.top), 0x00FF00));
+        EXPECT_TRUE(Close(client.ReadPixel(target, box.right - 1, box.bottom - 1), 0x00FF00));
+    }
+    EXPECT_TRUE(Close(client.ReadPixel(target, 200, 300), 0x000080));
 }
 
 struct StretchCase {
