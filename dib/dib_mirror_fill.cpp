@@ -7,6 +7,7 @@
 
 #include "dib/dib.h"
 #include "dib/dib_layout.h"
+#include "dib/dib_vector_rows.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void TurnEnds(BYTE* row, int32_t left, int32_t right) {
 // turn in one overlapping step, fewer by single swaps. The middle pixel of
 // an odd width stays in place.
 void MirrorRow(BYTE* row, int32_t width) {
-    int32_t left = 0, right = width;  // right is exclusive
+    const int32_t outerDone = dib::MirrorEndsWithVectors(row, width);
+    int32_t left = outerDone, right = width - outerDone;  // right is exclusive
     for (; right - left >= 16; left += 8, right -= 8) TurnEnds(row, left, right);
     if (right - left >= 8) {
         TurnEnds(row, left, right);

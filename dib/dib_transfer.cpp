@@ -7,6 +7,7 @@
 #include "dib/dib.h"
 #include "dib/dib_clip.h"
 #include "dib/dib_layout.h"
+#include "dib/dib_vector_rows.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ template <bool kKeyed>
     for (; i < head; ++i) {
         if (!kKeyed || from[i] != kKeyIndex) ConvertPixel(to + 3 * i, from[i], lookup);
     }
+    i += dib::ConvertGroupsWithVectors(to + 3 * i, from + i, count - i, lookup.bgr0, kKeyed);
     for (; i + kGroup <= count; i += kGroup) {
         const uint64_t indices = Load64(static_cast<const BYTE*>(__builtin_assume_aligned(from + i, kGroup)));
         const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);

@@ -3,17 +3,26 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
+#include "dib/dib_vector_rows.h"
 #include "dib_picture.h"
 
 using namespace dibtest;
 
 namespace {
 
-class MirrorWidths : public ::testing::TestWithParam<int32_t> {};
+// Widths that leave every kind of middle after the ends taken sixteen, eight
+// or one at a time; with the vector loop where the processor has it and
+// without.
+class MirrorWidths : public ::testing::TestWithParam<std::tuple<int32_t, bool>> {
+protected:
+    void SetUp() override { dib::SetVectorRowsAllowed(std::get<1>(GetParam())); }
+    void TearDown() override { dib::SetVectorRowsAllowed(true); }
+};
 
 TEST_P(MirrorWidths, ReversesEveryRowAndLeavesPaddingAlone) {
-    int32_t width = GetParam();
+    int32_t width = std::get<0>(GetParam());
     Image image = Create(width, 3, 8);
     FillPattern(image.get(), 5);
     Picture before = Capture(image.get());
@@ -29,8 +38,14 @@ TEST_P(MirrorWidths, ReversesEveryRowAndLeavesPaddingAlone) {
     EXPECT_EQ(Capture(image.get()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, MirrorWidths, ::testing::Values(1, 2, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 31, 33, 170),
-                         [](const ::testing::TestParamInfo<int32_t>& info) { return "Width" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Widths, MirrorWidths,
+                         ::testing::Combine(::testing::Values(1, 2, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 47,
+                                                              48, 63, 64, 65, 79, 96, 170),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int32_t, bool>>& info) {
+                             return "Width" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "" : "_Portable");
+                         });
 
 TEST(DibMirror, FivePixelRowTurnsAroundItsMiddle) {
     Image image = Create(5, 1, 8);

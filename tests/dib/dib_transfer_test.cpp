@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dib/dib_vector_rows.h"
 #include "dib_picture.h"
 
 using namespace dibtest;
@@ -157,8 +158,15 @@ TEST(DibBlit, FigurePixelsBetweenKeyRunsOfAnyLengthAreDrawn) {
 
 // Every pattern of key and figure pixels over eight neighbours, each row
 // starting at a different column, so runs of any kind fall across every
-// position a row loop may take pixels together.
-TEST(DibBlit, EveryMixOfKeyAndFigurePixelsAmongEightNeighboursIsDrawn) {
+// position a row loop may take pixels together; with the key on and off,
+// through the vector groups where the processor has them and without.
+class PixelGroups : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { dib::SetVectorRowsAllowed(GetParam()); }
+    void TearDown() override { dib::SetVectorRowsAllowed(true); }
+};
+
+TEST_P(PixelGroups, EveryMixOfKeyAndFigurePixelsAmongEightNeighboursIsDrawn) {
     constexpr int32_t kWidth = 69, kHeight = 32;
     Image source = Create(kWidth, kHeight, 8);
     FillDistinctTable(source.get(), 31);
@@ -170,18 +178,25 @@ TEST(DibBlit, EveryMixOfKeyAndFigurePixelsAmongEightNeighboursIsDrawn) {
             *PixelAt(source.get(), x, y) = key ? 8 : BYTE(9 + (x * 7 + y) % 240);
         }
     }
-    for (int destinationBits : {8, 24}) {
-        for (int32_t left : {0, 1, 5}) {
-            Image destination = MakeSource(kWidth + 7, kHeight + 2, destinationBits, 19);
-            Picture before = Capture(destination.get());
-            SourceRect rect{left, 0, kWidth, kHeight};
-            DibBlit(destination.get(), source.get(), 3, 1, &rect, kKeyOn);
-            EXPECT_EQ(Capture(destination.get()),
-                      ExpectedTransfer(before, Capture(source.get()), 3, 1, left, 0, kWidth, kHeight, true))
-                << destinationBits << " bits, from column " << left;
+    for (bool keyed : {true, false}) {
+        for (int destinationBits : {8, 24}) {
+            for (int32_t left : {0, 1, 5}) {
+                Image destination = MakeSource(kWidth + 7, kHeight + 2, destinationBits, 19);
+                Picture before = Capture(destination.get());
+                SourceRect rect{left, 0, kWidth, kHeight};
+                DibBlit(destination.get(), source.get(), 3, 1, &rect, keyed ? kKeyOn : kKeyOff);
+                EXPECT_EQ(Capture(destination.get()),
+                          ExpectedTransfer(before, Capture(source.get()), 3, 1, left, 0, kWidth, kHeight, keyed))
+                    << destinationBits << " bits, from column " << left << (keyed ? ", keyed" : "");
+            }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DibBlit, PixelGroups, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "VectorGroupsWhereAvailable" : "PortableGroups";
+                         });
 
 TEST(DibBlit, TrueColourTransferIgnoresTheKey) {
     Image destination = Create(4, 2, 24);

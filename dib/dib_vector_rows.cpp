@@ -1,0 +1,124 @@
+// Row loops with 128-bit vectors (256-bit values are avoided: some Windows
+// compilers cannot align them on the stack), chosen at run time.
+//
+// Palette pixels go eight at a time: their colours fetched with two gathers
+// from the lookup, squeezed from four bytes to three with a byte shuffle,
+// and written as one 16-byte and one 8-byte store, blended with the pixels
+// already there where some are key. A group of key pixels only is skipped.
+//
+// Mirroring reverses sixteen pixels with one byte shuffle.
+#include "dib/dib_vector_rows.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LUMO_VECTOR_ROWS 1
+#endif
+
+namespace dib {
+
+namespace {
+
+bool vectorRowsAllowed = true;
+
+#if defined(LUMO_VECTOR_ROWS)
+
+constexpr size_t kGroup = 8;
+
+// Four 4-byte colours to twelve bytes at the start of the vector.
+__attribute__((target("avx2"))) __m128i SqueezeToThreeBytes(__m128i words) {
+    const __m128i squeeze = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    return _mm_shuffle_epi8(words, squeeze);
+}
+
+// Twelve bytes of pixels 0 to 3 and twelve of pixels 4 to 7, as the first
+// sixteen and the last eight of the group's 24 bytes.
+struct GroupHalves {
+    __m128i first16, last8;
+};
+
+__attribute__((target("avx2"))) GroupHalves Join(__m128i pixels0to3, __m128i pixels4to7) {
+    return {_mm_or_si128(pixels0to3, _mm_slli_si128(pixels4to7, 12)), _mm_srli_si128(pixels4to7, 4)};
+}
+
+__attribute__((target("avx2"))) size_t ConvertGroupsAvx2(BYTE* to, const BYTE* from, size_t count,
+                                                         const uint32_t* bgr0, bool keyed) {
+    const __m128i keyIndex = _mm_set1_epi32(kKeyIndex);
+    const __m128i keyBytes = _mm_set1_epi8(char(kKeyIndex));
+    const int* table = reinterpret_cast<const int*>(bgr0);
+    size_t done = 0;
+    for (; done + kGroup <= count; done += kGroup) {
+        BYTE* out = to + 3 * done;
+        const __m128i indexBytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + done));
+        // Bit k set when pixel k is key.
+        const int keyMask = keyed ? _mm_movemask_epi8(_mm_cmpeq_epi8(indexBytes, keyBytes)) & 0xFF : 0;
+        if (keyMask == 0xFF) continue;
+        const __m128i indices0to3 = _mm_cvtepu8_epi32(indexBytes);
+        const __m128i indices4to7 = _mm_cvtepu8_epi32(_mm_srli_si128(indexBytes, 4));
+        GroupHalves colors = Join(SqueezeToThreeBytes(_mm_i32gather_epi32(table, indices0to3, sizeof(uint32_t))),
+                                  SqueezeToThreeBytes(_mm_i32gather_epi32(table, indices4to7, sizeof(uint32_t))));
+        if (keyMask != 0) {
+            // 0xFF in each of the three bytes of a key pixel: there the row keeps its own.
+            const GroupHalves keep = Join(SqueezeToThreeBytes(_mm_cmpeq_epi32(indices0to3, keyIndex)),
+                                          SqueezeToThreeBytes(_mm_cmpeq_epi32(indices4to7, keyIndex)));
+            colors.first16 = _mm_blendv_epi8(colors.first16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out)),
+                                             keep.first16);
+            colors.last8 = _mm_blendv_epi8(colors.last8,
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + 16)), keep.last8);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), colors.first16);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), colors.last8);
+    }
+    return done;
+}
+
+__attribute__((target("ssse3"))) int32_t MirrorEndsSsse3(BYTE* row, int32_t width) {
+    const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    int32_t done = 0;
+    for (; width - 2 * done >= 32; done += 16) {
+        auto* head = reinterpret_cast<__m128i*>(row + done);
+        auto* tail = reinterpret_cast<__m128i*>(row + width - done - 16);
+        const __m128i headPixels = _mm_loadu_si128(head);
+        const __m128i tailPixels = _mm_loadu_si128(tail);
+        _mm_storeu_si128(head, _mm_shuffle_epi8(tailPixels, reverse));
+        _mm_storeu_si128(tail, _mm_shuffle_epi8(headPixels, reverse));
+    }
+    return done;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+#endif
+
+}  // namespace
+
+size_t ConvertGroupsWithVectors(BYTE* to, const BYTE* from, size_t count, const uint32_t* bgr0, bool keyed) {
+#if defined(LUMO_VECTOR_ROWS)
+    if (vectorRowsAllowed && HasAvx2()) return ConvertGroupsAvx2(to, from, count, bgr0, keyed);
+#else
+    (void)to, (void)from, (void)count, (void)bgr0, (void)keyed;
+#endif
+    return 0;
+}
+
+int32_t MirrorEndsWithVectors(BYTE* row, int32_t width) {
+#if defined(LUMO_VECTOR_ROWS)
+    if (vectorRowsAllowed && HasSsse3()) return MirrorEndsSsse3(row, width);
+#else
+    (void)row, (void)width;
+#endif
+    return 0;
+}
+
+void SetVectorRowsAllowed(bool allowed) { vectorRowsAllowed = allowed; }
+
+}  // namespace dib
