@@ -1,9 +1,13 @@
 // The palette rule: a logical palette built from an image's colour table.
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "dib/dib.h"
 
 namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "palette words assume little-endian memory");
 
 // The 20 static colours sit at both ends of every table; they map onto the
 // display's static colours, while the middle entries ask for slots of their own.
@@ -21,13 +25,15 @@ CPalette* DibPaletteFromHeader(const BITMAPINFOHEADER* header) {
     if (!logical) return nullptr;
     logical->palVersion = 0x300;
     logical->palNumEntries = count;
-    PALETTEENTRY* entries = logical->palPalEntry;  // the block holds `count` of them
+    // Whole four-byte entries: one read and one write each, where byte by
+    // byte the sanitizers would check seven accesses.
+    BYTE* entries = reinterpret_cast<BYTE*>(logical->palPalEntry);  // the block holds `count` of them
     for (size_t i = 0; i < count; ++i) {
-        PALETTEENTRY& entry = entries[i];
-        entry.peRed = table[i].rgbRed;
-        entry.peGreen = table[i].rgbGreen;
-        entry.peBlue = table[i].rgbBlue;
-        entry.peFlags = PaletteFlagsFor(i);
+        uint32_t quad;  // blue, green, red, reserved from the low byte up
+        memcpy(&quad, &table[i], sizeof(quad));
+        const uint32_t entry = (quad >> 16 & 0xFF) | (quad & 0xFF00) | (quad & 0xFF) << 16 |
+                               uint32_t(PaletteFlagsFor(i)) << 24;  // red, green, blue, flags
+        memcpy(entries + i * sizeof(PALETTEENTRY), &entry, sizeof(entry));
     }
 
     auto* palette = new (std::nothrow) CPalette;

@@ -22,8 +22,11 @@ struct ColorLookup {
 };
 
 void BuildLookup(const RGBQUAD* table, ColorLookup* lookup) {
-    for (size_t i = 0; i < 256; ++i)
-        lookup->bgr0[i] = uint32_t(table[i].rgbBlue) | uint32_t(table[i].rgbGreen) << 8 | uint32_t(table[i].rgbRed) << 16;
+    for (size_t i = 0; i < 256; ++i) {
+        uint32_t quad;  // blue, green, red, reserved from the low byte up
+        memcpy(&quad, &table[i], sizeof(quad));
+        lookup->bgr0[i] = quad & 0xFFFFFF;
+    }
 }
 
 // Source and destination may be the same image, so rows may overlap; only
@@ -46,6 +49,12 @@ uint64_t Load64(const BYTE* bytes) {
 }
 
 void Store64(BYTE* bytes, uint64_t word) { memcpy(bytes, &word, 8); }
+
+uint32_t Load32(const BYTE* bytes) {
+    uint32_t word;
+    memcpy(&word, bytes, 4);
+    return word;
+}
 
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
@@ -148,11 +157,15 @@ DepthPair DepthPairOf(const dib::PixelLayout& destination, const dib::PixelLayou
 template <typename RowOperation>
 void ForEachRow(const dib::PixelLayout& destination, const dib::PixelLayout& source, const dib::TransferArea& area,
                 RowOperation rowOperation) {
-    size_t destinationOffset = size_t(area.destinationX) * destination.BytesPerPixel();
-    size_t sourceOffset = size_t(area.sourceX) * source.BytesPerPixel();
-    for (int32_t row = 0; row < area.height; ++row) {
-        rowOperation(destination.PictureRow(area.destinationY + row) + destinationOffset,
-                     source.PictureRow(area.sourceY + row) + sourceOffset);
+    if (area.height <= 0) return;
+    // Picture rows run bottom-up in memory: each next one lies a stride lower.
+    BYTE* to = destination.PictureRow(area.destinationY) + size_t(area.destinationX) * destination.BytesPerPixel();
+    const BYTE* from = source.PictureRow(area.sourceY) + size_t(area.sourceX) * source.BytesPerPixel();
+    for (int32_t row = 0;;) {
+        rowOperation(to, from);
+        if (++row == area.height) break;
+        to -= destination.stride;
+        from -= source.stride;
     }
 }
 
@@ -171,10 +184,14 @@ bool CopyWholeRows(const dib::PixelLayout& destination, const dib::PixelLayout& 
     const int32_t lastRow = area.height - 1;
     BYTE* to = destination.PictureRow(area.destinationY + lastRow);
     const BYTE* from = source.PictureRow(area.sourceY + lastRow);
-    for (int32_t row = 0; row < lastRow; ++row) {
-        const size_t paddingStart = size_t(row) * stride + rowBytes;
-        for (size_t offset = paddingStart; offset < size_t(row + 1) * stride; ++offset) {
-            if (to[offset] != from[offset]) return false;
+    // Rows are padded to four bytes, so a row's padding lies in the last
+    // four bytes of its stride, in the high bytes of that word.
+    const size_t paddingBytes = stride - rowBytes;
+    if (paddingBytes != 0) {
+        const uint32_t paddingMask = ~uint32_t(0) << (8 * (4 - paddingBytes));
+        for (int32_t row = 0; row < lastRow; ++row) {
+            const size_t lastWord = size_t(row + 1) * stride - 4;
+            if ((Load32(to + lastWord) ^ Load32(from + lastWord)) & paddingMask) return false;
         }
     }
     CopyRow(to, from, size_t(lastRow) * stride + rowBytes);
