@@ -2,6 +2,7 @@
 # CPU share and peak memory of the running full-screen saver with nine
 # characters on a private 1920x1080 Xvfb at 24 bits, over 20 seconds:
 #   bench/saver-cpu-mem.sh [build-folder]      (default: build)
+# LUMO_BENCH_SECONDS changes the 20-second span.
 # CPU is the saver's user + system time (/proc/<pid>/stat) over the wall
 # time, as a share of one core; memory is its peak resident set (VmHWM in
 # /proc/<pid>/status). Targets: under 3 % of one core, under 40 MB.
@@ -13,7 +14,7 @@ saver="$build/lumo-saver"
 width=1920
 height=1080
 warmup=2
-seconds=20
+seconds=${LUMO_BENCH_SECONDS:-20}
 [ -x "$saver" ] || { echo "no $saver; build it first" >&2; exit 1; }
 
 start_saver_on_private_desktop "$saver" "$width" "$height"
