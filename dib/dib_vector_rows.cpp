@@ -50,7 +50,10 @@ __attribute__((target("avx2"))) size_t ConvertGroupsAvx2(BYTE* to, const BYTE* f
     size_t done = 0;
     for (; done + kGroup <= count; done += kGroup) {
         BYTE* out = to + 3 * done;
-        const __m128i indexBytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + done));
+        // One aligned word, which the sanitizers check once.
+        uint64_t indexWord;
+        memcpy(&indexWord, __builtin_assume_aligned(from + done, kGroup), sizeof(indexWord));
+        const __m128i indexBytes = _mm_set_epi64x(0, static_cast<long long>(indexWord));
         // Bit k set when pixel k is key.
         const int keyMask = keyed ? _mm_movemask_epi8(_mm_cmpeq_epi8(indexBytes, keyBytes)) & 0xFF : 0;
         if (keyMask == 0xFF) continue;
