@@ -45,8 +45,10 @@ bool ReadDib(const void* bits, const BITMAPINFO* info, DibSource* dib) {
 }
 
 // The source index, counted from the source rectangle's first pixel, of
-// each destination pixel: the nearest pixel to its centre.
+// each destination pixel: the nearest pixel to its centre. One to one (the
+// full-screen paint, every tick) it is the pixel itself, without a division.
 int SourceOffset(int64_t destination, int64_t destinationSize, int64_t sourceSize) {
+    if (destinationSize == sourceSize) return int(destination);
     return int((2 * destination + 1) * sourceSize / (2 * destinationSize));
 }
 
