@@ -120,27 +120,39 @@ void ConvertPixel(BYTE* to, BYTE index, const ColorLookup& lookup) {
     memcpy(to, &lookup.bgr0[index], 3);  // the word's first three bytes
 }
 
+// Any eight pixels, their indices read from wherever they lie.
+template <bool kKeyed>
+[[gnu::always_inline]] inline void ConvertAnyGroup(BYTE* to, const BYTE* from, const ColorLookup& lookup) {
+    const uint64_t indices = Load64(from);
+    const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);
+    if (opaque != 0) ConvertGroup(to, indices, opaque, lookup);
+}
+
 // Kept out of the row loop that calls it: inlined there, its counters no
-// longer fit in registers and every group pays for spills. The first few
-// pixels go one by one up to an 8-byte boundary of the source, so that every
-// group's indices are one aligned load (which the sanitizers check once).
+// longer fit in registers and every group pays for spills. Between the
+// row's first and last eight pixels, each taken as one group, the groups
+// start on 8-byte boundaries of the source, so that their indices are one
+// aligned load (which the sanitizers check once). The end groups may
+// overlap the others: source and destination are different images, and a
+// pixel drawn twice comes out the same.
 template <bool kKeyed>
 [[gnu::noinline]] void ConvertRow24From8(BYTE* to, const BYTE* from, int32_t width, const ColorLookup& lookup) {
     const size_t count = size_t(width);  // unsigned, so the sanitizers need not watch the counter
-    const size_t head = std::min(count, (kGroup - reinterpret_cast<uintptr_t>(from) % kGroup) % kGroup);
-    size_t i = 0;
-    for (; i < head; ++i) {
-        if (!kKeyed || from[i] != kKeyIndex) ConvertPixel(to + 3 * i, from[i], lookup);
+    if (count < kGroup) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!kKeyed || from[i] != kKeyIndex) ConvertPixel(to + 3 * i, from[i], lookup);
+        }
+        return;
     }
+    size_t i = (kGroup - reinterpret_cast<uintptr_t>(from) % kGroup) % kGroup;
+    if (i != 0) ConvertAnyGroup<kKeyed>(to, from, lookup);
     i += dib::ConvertGroupsWithVectors(to + 3 * i, from + i, count - i, lookup.bgr0, kKeyed);
     for (; i + kGroup <= count; i += kGroup) {
         const uint64_t indices = Load64(static_cast<const BYTE*>(__builtin_assume_aligned(from + i, kGroup)));
         const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);
         if (opaque != 0) ConvertGroup(to + 3 * i, indices, opaque, lookup);  // sprites are mostly background
     }
-    for (; i < count; ++i) {
-        if (!kKeyed || from[i] != kKeyIndex) ConvertPixel(to + 3 * i, from[i], lookup);
-    }
+    if (i < count) ConvertAnyGroup<kKeyed>(to + 3 * (count - kGroup), from + count - kGroup, lookup);
 }
 
 enum class DepthPair { Refused, Same24, Same8, Convert24From8 };

@@ -164,14 +164,19 @@ class PixelGroups : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { dib::SetVectorRowsAllowed(GetParam()); }
     void TearDown() override { dib::SetVectorRowsAllowed(true); }
+    void Check(int32_t width);
 };
 
 TEST_P(PixelGroups, EveryMixOfKeyAndFigurePixelsAmongEightNeighboursIsDrawn) {
-    constexpr int32_t kWidth = 69, kHeight = 32;
-    Image source = Create(kWidth, kHeight, 8);
+    for (int32_t width : {69, 13, 8}) Check(width);
+}
+
+void PixelGroups::Check(int32_t width) {
+    constexpr int32_t kHeight = 32;
+    Image source = Create(width, kHeight, 8);
     FillDistinctTable(source.get(), 31);
     for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t x = 0; x < width; ++x) {
             const int32_t shifted = x + y % 8;
             const int pattern = (y * 8 + shifted / 8) & 0xFF;
             const bool key = (pattern >> (shifted % 8)) & 1;
@@ -181,13 +186,15 @@ TEST_P(PixelGroups, EveryMixOfKeyAndFigurePixelsAmongEightNeighboursIsDrawn) {
     for (bool keyed : {true, false}) {
         for (int destinationBits : {8, 24}) {
             for (int32_t left : {0, 1, 5}) {
-                Image destination = MakeSource(kWidth + 7, kHeight + 2, destinationBits, 19);
+                if (left >= width) continue;
+                Image destination = MakeSource(width + 7, kHeight + 2, destinationBits, 19);
                 Picture before = Capture(destination.get());
-                SourceRect rect{left, 0, kWidth, kHeight};
+                SourceRect rect{left, 0, width, kHeight};
                 DibBlit(destination.get(), source.get(), 3, 1, &rect, keyed ? kKeyOn : kKeyOff);
                 EXPECT_EQ(Capture(destination.get()),
-                          ExpectedTransfer(before, Capture(source.get()), 3, 1, left, 0, kWidth, kHeight, keyed))
-                    << destinationBits << " bits, from column " << left << (keyed ? ", keyed" : "");
+                          ExpectedTransfer(before, Capture(source.get()), 3, 1, left, 0, width, kHeight, keyed))
+                    << width << " wide, " << destinationBits << " bits, from column " << left
+                    << (keyed ? ", keyed" : "");
             }
         }
     }
