@@ -106,6 +106,18 @@ protected:
         } while (std::chrono::steady_clock::now() < deadline);
         return 0;
     }
+    // Gives window the keyboard focus once it is shown: a window found by
+    // its name may not be mapped yet, and focus on an unmapped window fails.
+    ::testing::AssertionResult FocusWhenShown(Window window, int timeoutMs = 3000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!x.Geometry(window).viewable) {
+            if (std::chrono::steady_clock::now() >= deadline) return ::testing::AssertionFailure() << "never shown";
+            Pause(20);
+        }
+        XSetInputFocus(x.display(), window, RevertToParent, CurrentTime);
+        x.Sync();
+        return ::testing::AssertionSuccess();
+    }
     // A running full-screen saver, shown and settled.
     Window StartFullScreen() {
         Run({"/s"});
@@ -127,7 +139,7 @@ TEST_F(ProgramTest, ConfigurationDialogOpensForNoArgumentAndTheCSwitch) {
         Window dialog = x.FindWindow(kDialogClass, "", 5000);
         ASSERT_NE(dialog, 0u) << shown;
         EXPECT_EQ(FindFullScreenWindow(0), 0u) << shown;
-        XSetInputFocus(x.display(), dialog, RevertToParent, CurrentTime);
+        ASSERT_TRUE(FocusWhenShown(dialog)) << shown;
         x.PressKey(XK_Escape);
         EXPECT_TRUE(EndsWithZero()) << shown;
     }
@@ -249,7 +261,7 @@ TEST_F(ProgramTest, PasswordRequestShowsTheMessageUntilOk) {
     ASSERT_NE(box, 0u);
     EXPECT_TRUE(StillRunning(300));
     EXPECT_EQ(FindFullScreenWindow(0), 0u);
-    XSetInputFocus(x.display(), box, RevertToParent, CurrentTime);
+    ASSERT_TRUE(FocusWhenShown(box));
     x.PressKey(XK_Return);
     EXPECT_TRUE(EndsWithZero());
 }
@@ -258,7 +270,7 @@ TEST_F(ProgramTest, RefusedTimerShowsTimerErrorAndTheSaverStaysStill) {
     Run({"/s"}, {"LUMO_TEST_FAIL_SETTIMER=1"});
     Window box = x.FindWindow(kMessageBoxClass, kTitle, 3000);
     ASSERT_NE(box, 0u);
-    XSetInputFocus(x.display(), box, RevertToParent, CurrentTime);
+    ASSERT_TRUE(FocusWhenShown(box));
     x.PressKey(XK_Return);
     Window window = FindFullScreenWindow();
     ASSERT_NE(window, 0u);
