@@ -79,8 +79,7 @@ void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t width) {
 }
 
 // Pixels go eight at a time: one load of their indices and whole words in
-// and out, so a mostly transparent sprite costs little per pixel; the few
-// left at the row's end go one by one.
+// and out, so a mostly transparent sprite costs little per pixel.
 constexpr size_t kGroup = 8;
 
 // The three words that eight 3-byte pixels fill, pixel k being the low
@@ -120,10 +119,10 @@ void ConvertPixel(BYTE* to, BYTE index, const ColorLookup& lookup) {
     memcpy(to, &lookup.bgr0[index], 3);  // the word's first three bytes
 }
 
-// Any eight pixels, their indices read from wherever they lie.
+// Eight pixels whose indices are loaded; a group of key pixels only is
+// passed over (sprites are mostly background).
 template <bool kKeyed>
-[[gnu::always_inline]] inline void ConvertAnyGroup(BYTE* to, const BYTE* from, const ColorLookup& lookup) {
-    const uint64_t indices = Load64(from);
+[[gnu::always_inline]] inline void ConvertIndices(BYTE* to, uint64_t indices, const ColorLookup& lookup) {
     const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);
     if (opaque != 0) ConvertGroup(to, indices, opaque, lookup);
 }
@@ -145,14 +144,13 @@ template <bool kKeyed>
         return;
     }
     size_t i = (kGroup - reinterpret_cast<uintptr_t>(from) % kGroup) % kGroup;
-    if (i != 0) ConvertAnyGroup<kKeyed>(to, from, lookup);
+    if (i != 0) ConvertIndices<kKeyed>(to, Load64(from), lookup);
     i += dib::ConvertGroupsWithVectors(to + 3 * i, from + i, count - i, lookup.bgr0, kKeyed);
     for (; i + kGroup <= count; i += kGroup) {
-        const uint64_t indices = Load64(static_cast<const BYTE*>(__builtin_assume_aligned(from + i, kGroup)));
-        const uint64_t opaque = kKeyed ? OpaqueBytes(indices) : ~uint64_t(0);
-        if (opaque != 0) ConvertGroup(to + 3 * i, indices, opaque, lookup);  // sprites are mostly background
+        const BYTE* aligned = static_cast<const BYTE*>(__builtin_assume_aligned(from + i, kGroup));
+        ConvertIndices<kKeyed>(to + 3 * i, Load64(aligned), lookup);
     }
-    if (i < count) ConvertAnyGroup<kKeyed>(to + 3 * (count - kGroup), from + count - kGroup, lookup);
+    if (i < count) ConvertIndices<kKeyed>(to + 3 * (count - kGroup), Load64(from + count - kGroup), lookup);
 }
 
 enum class DepthPair { Refused, Same24, Same8, Convert24From8 };

@@ -100,14 +100,6 @@ int CompletionEventType() {
     return type;
 }
 
-void TakeCompletions() {
-    XEvent event;
-    while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event)) {
-        --Upload().inFlight;
-        ++Windows().paintStatistics.completions;
-    }
-}
-
 }  // namespace
 
 bool NoteSharedPutCompletion(const XEvent& event) {
@@ -116,6 +108,16 @@ bool NoteSharedPutCompletion(const XEvent& event) {
     ++Windows().paintStatistics.completions;
     return true;
 }
+
+namespace {
+
+void TakeCompletions() {
+    XEvent event;
+    while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event))
+        NoteSharedPutCompletion(event);
+}
+
+}  // namespace
 
 void SetSharedMemoryAllowed(bool allowed) { Upload().allowed = allowed; }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,16 +79,31 @@ protected:
         int code = -1;
         return !program->Wait(forMs, &code);
     }
+    // Asks found() every 20 ms until it is true or timeoutMs have passed
+    // (at least once); true when it was.
+    static bool PollUntil(const std::function<bool()>& found, int timeoutMs) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            if (found()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            Pause(20);
+        }
+    }
     // The program's viewable top-level saver window, waiting up to timeoutMs.
     Window FindFullScreenWindow(int timeoutMs = 3000) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        do {
-            for (Window window : x.Stacking()) {
-                if (IsSaverWindow(x.display(), window) && x.Geometry(window).viewable) return window;
-            }
-            Pause(20);
-        } while (std::chrono::steady_clock::now() < deadline);
-        return 0;
+        Window shown = 0;
+        PollUntil(
+            [&] {
+                for (Window window : x.Stacking()) {
+                    if (IsSaverWindow(x.display(), window) && x.Geometry(window).viewable) {
+                        shown = window;
+                        break;
+                    }
+                }
+                return shown != 0;
+            },
+            timeoutMs);
+        return shown;
     }
     std::vector<Window> ChildrenOf(Window parent) {
         Window root, up, *children = nullptr;
@@ -98,22 +114,21 @@ protected:
         return found;
     }
     Window WaitForOnlyChild(Window parent, int timeoutMs = 3000) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        do {
-            std::vector<Window> children = ChildrenOf(parent);
-            if (children.size() == 1 && x.Geometry(children[0]).viewable) return children[0];
-            Pause(20);
-        } while (std::chrono::steady_clock::now() < deadline);
-        return 0;
+        Window child = 0;
+        PollUntil(
+            [&] {
+                std::vector<Window> children = ChildrenOf(parent);
+                if (children.size() == 1 && x.Geometry(children[0]).viewable) child = children[0];
+                return child != 0;
+            },
+            timeoutMs);
+        return child;
     }
     // Gives window the keyboard focus once it is shown: a window found by
     // its name may not be mapped yet, and focus on an unmapped window fails.
     ::testing::AssertionResult FocusWhenShown(Window window, int timeoutMs = 3000) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!x.Geometry(window).viewable) {
-            if (std::chrono::steady_clock::now() >= deadline) return ::testing::AssertionFailure() << "never shown";
-            Pause(20);
-        }
+        if (!PollUntil([&] { return x.Geometry(window).viewable; }, timeoutMs))
+            return ::testing::AssertionFailure() << "never shown";
         XSetInputFocus(x.display(), window, RevertToParent, CurrentTime);
         x.Sync();
         return ::testing::AssertionSuccess();
