@@ -4,7 +4,8 @@
 // Palette pixels go eight at a time: their colours fetched with two gathers
 // from the lookup, squeezed from four bytes to three with a byte shuffle,
 // and written as one 16-byte and one 8-byte store, blended with the pixels
-// already there where some are key. A group of key pixels only is skipped.
+// already there where some are key. A group of key pixels only is skipped,
+// and sixteen indices are tested at a time, so key runs pass quickly.
 //
 // Mirroring reverses sixteen pixels with one byte shuffle.
 #include "dib/dib_vector_rows.h"
@@ -42,36 +43,66 @@ __attribute__((target("avx2"))) GroupHalves Join(__m128i pixels0to3, __m128i pix
     return {_mm_or_si128(pixels0to3, _mm_slli_si128(pixels4to7, 12)), _mm_srli_si128(pixels4to7, 4)};
 }
 
+// Eight pixels whose indices are the low eight bytes of indexBytes; bit k
+// of keyMask is set when pixel k is key (never all eight).
+__attribute__((target("avx2"), always_inline)) inline void ConvertGroup(BYTE* out, __m128i indexBytes, int keyMask,
+                                                                        const int* table) {
+    const __m128i indices0to3 = _mm_cvtepu8_epi32(indexBytes);
+    const __m128i indices4to7 = _mm_cvtepu8_epi32(_mm_srli_si128(indexBytes, 4));
+    GroupHalves colors = Join(SqueezeToThreeBytes(_mm_i32gather_epi32(table, indices0to3, sizeof(uint32_t))),
+                              SqueezeToThreeBytes(_mm_i32gather_epi32(table, indices4to7, sizeof(uint32_t))));
+    if (keyMask != 0) {
+        // 0xFF in each of the three bytes of a key pixel: there the row keeps its own.
+        const __m128i keyIndex = _mm_set1_epi32(kKeyIndex);
+        const GroupHalves keep = Join(SqueezeToThreeBytes(_mm_cmpeq_epi32(indices0to3, keyIndex)),
+                                      SqueezeToThreeBytes(_mm_cmpeq_epi32(indices4to7, keyIndex)));
+        colors.first16 =
+            _mm_blendv_epi8(colors.first16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out)), keep.first16);
+        colors.last8 =
+            _mm_blendv_epi8(colors.last8, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + 16)), keep.last8);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), colors.first16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), colors.last8);
+}
+
+// Bit k set when index byte k is the key; none without the key.
+__attribute__((target("avx2"), always_inline)) inline int KeyMaskOf(__m128i indexBytes, bool keyed) {
+    return keyed ? _mm_movemask_epi8(_mm_cmpeq_epi8(indexBytes, _mm_set1_epi8(char(kKeyIndex)))) : 0;
+}
+
+// One group of eight whose indices start on an 8-byte boundary.
+__attribute__((target("avx2"), always_inline)) inline void ConvertAlignedGroup(BYTE* out, const BYTE* from,
+                                                                               const int* table, bool keyed) {
+    uint64_t indexWord;  // one aligned word, which the sanitizers check once
+    memcpy(&indexWord, __builtin_assume_aligned(from, kGroup), sizeof(indexWord));
+    const __m128i indexBytes = _mm_set_epi64x(0, static_cast<long long>(indexWord));
+    const int keyMask = KeyMaskOf(indexBytes, keyed) & 0xFF;
+    if (keyMask != 0xFF) ConvertGroup(out, indexBytes, keyMask, table);
+}
+
+// Sprites are mostly key: sixteen indices at a time are one aligned load and
+// one test, and a run of key pixels passes twice as fast.
 __attribute__((target("avx2"))) size_t ConvertGroupsAvx2(BYTE* to, const BYTE* from, size_t count,
                                                          const uint32_t* bgr0, bool keyed) {
-    const __m128i keyIndex = _mm_set1_epi32(kKeyIndex);
-    const __m128i keyBytes = _mm_set1_epi8(char(kKeyIndex));
+    constexpr size_t kPair = 2 * kGroup;
     const int* table = reinterpret_cast<const int*>(bgr0);
     size_t done = 0;
-    for (; done + kGroup <= count; done += kGroup) {
+    if (reinterpret_cast<uintptr_t>(from) % kPair != 0 && count >= kGroup) {
+        ConvertAlignedGroup(to, from, table, keyed);
+        done = kGroup;
+    }
+    for (; done + kPair <= count; done += kPair) {
+        const __m128i indexBytes =
+            _mm_load_si128(static_cast<const __m128i*>(__builtin_assume_aligned(from + done, kPair)));
+        const int keyMask = KeyMaskOf(indexBytes, keyed);
+        if (keyMask == 0xFFFF) continue;
         BYTE* out = to + 3 * done;
-        // One aligned word, which the sanitizers check once.
-        uint64_t indexWord;
-        memcpy(&indexWord, __builtin_assume_aligned(from + done, kGroup), sizeof(indexWord));
-        const __m128i indexBytes = _mm_set_epi64x(0, static_cast<long long>(indexWord));
-        // Bit k set when pixel k is key.
-        const int keyMask = keyed ? _mm_movemask_epi8(_mm_cmpeq_epi8(indexBytes, keyBytes)) & 0xFF : 0;
-        if (keyMask == 0xFF) continue;
-        const __m128i indices0to3 = _mm_cvtepu8_epi32(indexBytes);
-        const __m128i indices4to7 = _mm_cvtepu8_epi32(_mm_srli_si128(indexBytes, 4));
-        GroupHalves colors = Join(SqueezeToThreeBytes(_mm_i32gather_epi32(table, indices0to3, sizeof(uint32_t))),
-                                  SqueezeToThreeBytes(_mm_i32gather_epi32(table, indices4to7, sizeof(uint32_t))));
-        if (keyMask != 0) {
-            // 0xFF in each of the three bytes of a key pixel: there the row keeps its own.
-            const GroupHalves keep = Join(SqueezeToThreeBytes(_mm_cmpeq_epi32(indices0to3, keyIndex)),
-                                          SqueezeToThreeBytes(_mm_cmpeq_epi32(indices4to7, keyIndex)));
-            colors.first16 = _mm_blendv_epi8(colors.first16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out)),
-                                             keep.first16);
-            colors.last8 = _mm_blendv_epi8(colors.last8,
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + 16)), keep.last8);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), colors.first16);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), colors.last8);
+        if ((keyMask & 0xFF) != 0xFF) ConvertGroup(out, indexBytes, keyMask & 0xFF, table);
+        if ((keyMask >> 8) != 0xFF) ConvertGroup(out + 3 * kGroup, _mm_srli_si128(indexBytes, 8), keyMask >> 8, table);
+    }
+    if (done + kGroup <= count) {
+        ConvertAlignedGroup(to + 3 * done, from + done, table, keyed);
+        done += kGroup;
     }
     return done;
 }

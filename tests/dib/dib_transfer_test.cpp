@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "dib/dib_vector_rows.h"
@@ -164,35 +165,57 @@ class PixelGroups : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { dib::SetVectorRowsAllowed(GetParam()); }
     void TearDown() override { dib::SetVectorRowsAllowed(true); }
-    void Check(int32_t width);
+    // Draws a width x height source whose pixel (x, y) is key where isKey
+    // says so, from a few first columns, keyed and not, into 8- and 24-bit
+    // images, and compares every result with a pixel-by-pixel transfer.
+    void Check(int32_t width, int32_t height, const std::function<bool(int32_t, int32_t)>& isKey);
 };
 
 TEST_P(PixelGroups, EveryMixOfKeyAndFigurePixelsAmongEightNeighboursIsDrawn) {
-    for (int32_t width : {69, 13, 8}) Check(width);
-}
-
-void PixelGroups::Check(int32_t width) {
-    constexpr int32_t kHeight = 32;
-    Image source = Create(width, kHeight, 8);
-    FillDistinctTable(source.get(), 31);
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
+    for (int32_t width : {69, 13, 8}) {
+        Check(width, 32, [](int32_t x, int32_t y) {
             const int32_t shifted = x + y % 8;
             const int pattern = (y * 8 + shifted / 8) & 0xFF;
-            const bool key = (pattern >> (shifted % 8)) & 1;
-            *PixelAt(source.get(), x, y) = key ? 8 : BYTE(9 + (x * 7 + y) % 240);
-        }
+            return ((pattern >> (shifted % 8)) & 1) != 0;
+        });
     }
+}
+
+// Runs of eight key pixels, eight figure pixels and eight mixed ones, in
+// every order of three, each row shifted by one more column: every pairing
+// of such runs falls on every position a row loop may take pixels together.
+TEST_P(PixelGroups, RunsOfKeyFigureAndMixedPixelsSideBySideAreDrawn) {
+    constexpr int kKinds = 3;  // key, figure, mixed
+    constexpr int32_t kRun = 8;
+    constexpr int32_t kOrders = kKinds * kKinds * kKinds;
+    Check(kOrders * kKinds * kRun + 16, 16, [](int32_t x, int32_t y) {
+        const int32_t position = x + y;
+        const int32_t run = position / kRun;
+        int order = (run / kKinds) % kOrders;
+        for (int place = run % kKinds; place > 0; --place) order /= kKinds;
+        switch (order % kKinds) {
+            case 0: return true;
+            case 1: return false;
+            default: return ((0x5A >> (position % kRun)) & 1) != 0;
+        }
+    });
+}
+
+void PixelGroups::Check(int32_t width, int32_t height, const std::function<bool(int32_t, int32_t)>& isKey) {
+    Image source = Create(width, height, 8);
+    FillDistinctTable(source.get(), 31);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) *PixelAt(source.get(), x, y) = isKey(x, y) ? 8 : BYTE(9 + (x * 7 + y) % 240);
     for (bool keyed : {true, false}) {
         for (int destinationBits : {8, 24}) {
             for (int32_t left : {0, 1, 5}) {
                 if (left >= width) continue;
-                Image destination = MakeSource(width + 7, kHeight + 2, destinationBits, 19);
+                Image destination = MakeSource(width + 7, height + 2, destinationBits, 19);
                 Picture before = Capture(destination.get());
-                SourceRect rect{left, 0, width, kHeight};
+                SourceRect rect{left, 0, width, height};
                 DibBlit(destination.get(), source.get(), 3, 1, &rect, keyed ? kKeyOn : kKeyOff);
                 EXPECT_EQ(Capture(destination.get()),
-                          ExpectedTransfer(before, Capture(source.get()), 3, 1, left, 0, width, kHeight, keyed))
+                          ExpectedTransfer(before, Capture(source.get()), 3, 1, left, 0, width, height, keyed))
                     << width << " wide, " << destinationBits << " bits, from column " << left
                     << (keyed ? ", keyed" : "");
             }
