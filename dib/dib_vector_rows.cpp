@@ -107,18 +107,22 @@ __attribute__((target("avx2"))) size_t ConvertGroupsAvx2(BYTE* to, const BYTE* f
     return done;
 }
 
+// Walks a pointer in from each end, so each step is two pointer moves
+// rather than offsets recomputed (and overflow-checked) from the width.
 __attribute__((target("ssse3"))) int32_t MirrorEndsSsse3(BYTE* row, int32_t width) {
+    constexpr int32_t kStep = 16;
+    if (width < 2 * kStep) return 0;
     const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    int32_t done = 0;
-    for (; width - 2 * done >= 32; done += 16) {
-        auto* head = reinterpret_cast<__m128i*>(row + done);
-        auto* tail = reinterpret_cast<__m128i*>(row + width - done - 16);
-        const __m128i headPixels = _mm_loadu_si128(head);
-        const __m128i tailPixels = _mm_loadu_si128(tail);
-        _mm_storeu_si128(head, _mm_shuffle_epi8(tailPixels, reverse));
-        _mm_storeu_si128(tail, _mm_shuffle_epi8(headPixels, reverse));
+    BYTE* head = row;
+    BYTE* tail = row + (width - kStep);  // the last sixteen pixels
+    // tail + kStep - head pixels are left between the ends.
+    for (; tail - head >= kStep; head += kStep, tail -= kStep) {
+        const __m128i headPixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(head));
+        const __m128i tailPixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(head), _mm_shuffle_epi8(tailPixels, reverse));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(tail), _mm_shuffle_epi8(headPixels, reverse));
     }
-    return done;
+    return int32_t(head - row);
 }
 
 bool HasAvx2() {
