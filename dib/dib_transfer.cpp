@@ -8,6 +8,7 @@
 #include "dib/dib_clip.h"
 #include "dib/dib_layout.h"
 #include "dib/dib_vector_rows.h"
+#include "dib/dib_words.h"
 
 namespace {
 
@@ -21,11 +22,15 @@ struct ColorLookup {
     uint32_t bgr0[256];
 };
 
+// Four entries at a time; each word is blue, green, red, reserved from the
+// low byte up, and only the reserved byte is cleared.
 void BuildLookup(const RGBQUAD* table, ColorLookup* lookup) {
-    for (size_t i = 0; i < 256; ++i) {
-        uint32_t quad;  // blue, green, red, reserved from the low byte up
-        memcpy(&quad, &table[i], sizeof(quad));
-        lookup->bgr0[i] = quad & 0xFFFFFF;
+    static_assert(sizeof(lookup->bgr0) % sizeof(dib::Words4) == 0, "the lookup is whole groups of four");
+    for (size_t i = 0; i < 256; i += 4) {
+        dib::Words4 quads;
+        memcpy(&quads, &table[i], sizeof(quads));
+        quads &= 0xFFFFFF;
+        memcpy(&lookup->bgr0[i], &quads, sizeof(quads));
     }
 }
 

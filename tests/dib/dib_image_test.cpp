@@ -144,6 +144,32 @@ TEST(DibPaletteFromHeader, ReadsTheTableThatFollowsTheHeader) {
     EXPECT_EQ(entries[100].peFlags, PC_NOCOLLAPSE);
 }
 
+// Every entry of two-, 16- and 256-colour tables, each a colour of its own,
+// so that an entry taken from a neighbour or a lost flag shows.
+TEST(DibPaletteFromHeader, EveryEntryTakesItsOwnColourAndTheFlagsOfItsPlace) {
+    for (WORD bitCount : {1, 4, 8}) {
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colors[256];
+        } info{};
+        info.header.biSize = 40;
+        info.header.biBitCount = bitCount;
+        const size_t count = size_t(1) << bitCount;
+        for (size_t i = 0; i < 256; ++i) info.colors[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i * 7 + 3), BYTE(i | 1)};
+        std::unique_ptr<CPalette> palette(DibPaletteFromHeader(&info.header));
+        ASSERT_TRUE(palette) << bitCount;
+        std::vector<PALETTEENTRY> entries = PaletteEntries(palette.get());
+        ASSERT_EQ(entries.size(), count) << bitCount;
+        for (size_t i = 0; i < count; ++i) {
+            const BYTE flags = (i < 10 || i >= 246) ? 0 : PC_NOCOLLAPSE;
+            EXPECT_EQ(entries[i].peRed, BYTE(i * 7 + 3)) << bitCount << " bits, entry " << i;
+            EXPECT_EQ(entries[i].peGreen, BYTE(255 - i)) << bitCount << " bits, entry " << i;
+            EXPECT_EQ(entries[i].peBlue, BYTE(i)) << bitCount << " bits, entry " << i;
+            EXPECT_EQ(entries[i].peFlags, flags) << bitCount << " bits, entry " << i;
+        }
+    }
+}
+
 TEST(DibPaletteFromHeader, NoTableNoPalette) {
     BITMAPINFOHEADER header{};
     header.biSize = 40;
