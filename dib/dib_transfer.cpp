@@ -132,6 +132,12 @@ template <bool kKeyed>
     if (opaque != 0) ConvertGroup(to, indices, opaque, lookup);
 }
 
+// A row's first or last eight pixels, on any alignment.
+template <bool kKeyed>
+void ConvertEndGroup(BYTE* to, const BYTE* from, const ColorLookup& lookup) {
+    if (!dib::ConvertGroupWithVectors(to, from, lookup.bgr0, kKeyed)) ConvertIndices<kKeyed>(to, Load64(from), lookup);
+}
+
 // Kept out of the row loop that calls it: inlined there, its counters no
 // longer fit in registers and every group pays for spills. Between the
 // row's first and last eight pixels, each taken as one group, the groups
@@ -149,13 +155,13 @@ template <bool kKeyed>
         return;
     }
     size_t i = (kGroup - reinterpret_cast<uintptr_t>(from) % kGroup) % kGroup;
-    if (i != 0) ConvertIndices<kKeyed>(to, Load64(from), lookup);
+    if (i != 0) ConvertEndGroup<kKeyed>(to, from, lookup);
     i += dib::ConvertGroupsWithVectors(to + 3 * i, from + i, count - i, lookup.bgr0, kKeyed);
     for (; i + kGroup <= count; i += kGroup) {
         const BYTE* aligned = static_cast<const BYTE*>(__builtin_assume_aligned(from + i, kGroup));
         ConvertIndices<kKeyed>(to + 3 * i, Load64(aligned), lookup);
     }
-    if (i < count) ConvertIndices<kKeyed>(to + 3 * (count - kGroup), Load64(from + count - kGroup), lookup);
+    if (i < count) ConvertEndGroup<kKeyed>(to + 3 * (count - kGroup), from + count - kGroup, lookup);
 }
 
 enum class DepthPair { Refused, Same24, Same8, Convert24From8 };

@@ -70,14 +70,27 @@ __attribute__((target("avx2"), always_inline)) inline int KeyMaskOf(__m128i inde
     return keyed ? _mm_movemask_epi8(_mm_cmpeq_epi8(indexBytes, _mm_set1_epi8(char(kKeyIndex)))) : 0;
 }
 
+// One group of eight whose indices are indexWord, passed over when all are key.
+__attribute__((target("avx2"), always_inline)) inline void ConvertIndexWord(BYTE* out, uint64_t indexWord,
+                                                                            const int* table, bool keyed) {
+    const __m128i indexBytes = _mm_set_epi64x(0, static_cast<long long>(indexWord));
+    const int keyMask = KeyMaskOf(indexBytes, keyed) & 0xFF;
+    if (keyMask != 0xFF) ConvertGroup(out, indexBytes, keyMask, table);
+}
+
 // One group of eight whose indices start on an 8-byte boundary.
 __attribute__((target("avx2"), always_inline)) inline void ConvertAlignedGroup(BYTE* out, const BYTE* from,
                                                                                const int* table, bool keyed) {
     uint64_t indexWord;  // one aligned word, which the sanitizers check once
     memcpy(&indexWord, __builtin_assume_aligned(from, kGroup), sizeof(indexWord));
-    const __m128i indexBytes = _mm_set_epi64x(0, static_cast<long long>(indexWord));
-    const int keyMask = KeyMaskOf(indexBytes, keyed) & 0xFF;
-    if (keyMask != 0xFF) ConvertGroup(out, indexBytes, keyMask, table);
+    ConvertIndexWord(out, indexWord, table, keyed);
+}
+
+// One group of eight anywhere: a row's first and last.
+__attribute__((target("avx2"))) void ConvertGroupAvx2(BYTE* out, const BYTE* from, const uint32_t* bgr0, bool keyed) {
+    uint64_t indexWord;
+    memcpy(&indexWord, from, sizeof(indexWord));
+    ConvertIndexWord(out, indexWord, reinterpret_cast<const int*>(bgr0), keyed);
 }
 
 // Sprites are mostly key: sixteen indices at a time are one aligned load and
@@ -146,6 +159,17 @@ size_t ConvertGroupsWithVectors(BYTE* to, const BYTE* from, size_t count, const 
     (void)to, (void)from, (void)count, (void)bgr0, (void)keyed;
 #endif
     return 0;
+}
+
+bool ConvertGroupWithVectors(BYTE* to, const BYTE* from, const uint32_t* bgr0, bool keyed) {
+#if defined(LUMO_VECTOR_ROWS)
+    if (!vectorRowsAllowed || !HasAvx2()) return false;
+    ConvertGroupAvx2(to, from, bgr0, keyed);
+    return true;
+#else
+    (void)to, (void)from, (void)bgr0, (void)keyed;
+    return false;
+#endif
 }
 
 int32_t MirrorEndsWithVectors(BYTE* row, int32_t width) {

@@ -18,6 +18,10 @@ namespace dib {
 // instructions. Reads and writes only the groups' own bytes.
 size_t ConvertGroupsWithVectors(BYTE* to, const BYTE* from, size_t count, const uint32_t* bgr0, bool keyed);
 
+// Converts the eight pixels at from (on any alignment) into to, as above.
+// False, with nothing done, without the vector instructions.
+bool ConvertGroupWithVectors(BYTE* to, const BYTE* from, const uint32_t* bgr0, bool keyed);
+
 // Mirrors the outer part of an 8-bit row: sixteen pixels from each end at a
 // time, exchanged, while at least 32 are left between the ends. Returns how
 // many pixels at each end are done (a multiple of sixteen, or 0 without the
