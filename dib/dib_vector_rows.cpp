@@ -21,8 +21,6 @@ namespace dib {
 
 namespace {
 
-bool vectorRowsAllowed = true;
-
 #if defined(LUMO_VECTOR_ROWS)
 
 constexpr size_t kGroup = 8;
@@ -138,23 +136,38 @@ __attribute__((target("ssse3"))) int32_t MirrorEndsSsse3(BYTE* row, int32_t widt
     return int32_t(head - row);
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+// Asked once, at start-up, rather than on every row: the choice is then a
+// plain load of a flag. The processor model may not be read yet when
+// static initialisation runs, hence the explicit init.
+bool DetectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
 }
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+bool DetectSsse3() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
 }
+
+const bool hasAvx2 = DetectAvx2();
+const bool hasSsse3 = DetectSsse3();
+
+#else
+
+constexpr bool hasAvx2 = false;
+constexpr bool hasSsse3 = false;
 
 #endif
+
+// Each flag is its instruction set, unless the test hook turned them off.
+bool useAvx2 = hasAvx2;
+bool useSsse3 = hasSsse3;
 
 }  // namespace
 
 size_t ConvertGroupsWithVectors(BYTE* to, const BYTE* from, size_t count, const uint32_t* bgr0, bool keyed) {
 #if defined(LUMO_VECTOR_ROWS)
-    if (vectorRowsAllowed && HasAvx2()) return ConvertGroupsAvx2(to, from, count, bgr0, keyed);
+    if (useAvx2) return ConvertGroupsAvx2(to, from, count, bgr0, keyed);
 #else
     (void)to, (void)from, (void)count, (void)bgr0, (void)keyed;
 #endif
@@ -163,7 +176,7 @@ size_t ConvertGroupsWithVectors(BYTE* to, const BYTE* from, size_t count, const 
 
 bool ConvertGroupWithVectors(BYTE* to, const BYTE* from, const uint32_t* bgr0, bool keyed) {
 #if defined(LUMO_VECTOR_ROWS)
-    if (!vectorRowsAllowed || !HasAvx2()) return false;
+    if (!useAvx2) return false;
     ConvertGroupAvx2(to, from, bgr0, keyed);
     return true;
 #else
@@ -174,13 +187,16 @@ bool ConvertGroupWithVectors(BYTE* to, const BYTE* from, const uint32_t* bgr0, b
 
 int32_t MirrorEndsWithVectors(BYTE* row, int32_t width) {
 #if defined(LUMO_VECTOR_ROWS)
-    if (vectorRowsAllowed && HasSsse3()) return MirrorEndsSsse3(row, width);
+    if (useSsse3) return MirrorEndsSsse3(row, width);
 #else
     (void)row, (void)width;
 #endif
     return 0;
 }
 
-void SetVectorRowsAllowed(bool allowed) { vectorRowsAllowed = allowed; }
+void SetVectorRowsAllowed(bool allowed) {
+    useAvx2 = allowed && hasAvx2;
+    useSsse3 = allowed && hasSsse3;
+}
 
 }  // namespace dib
