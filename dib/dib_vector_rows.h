@@ -28,8 +28,8 @@ bool ConvertGroupWithVectors(BYTE* to, const BYTE* from, const uint32_t* bgr0, b
 // vector instructions).
 int32_t MirrorEndsWithVectors(BYTE* row, int32_t width);
 
-// Test hook: false makes both do nothing, so the portable loops are tested
-// on machines that have the vector instructions.
+// Test hook: false makes all three do nothing, so the portable loops are
+// tested on machines that have the vector instructions.
 void SetVectorRowsAllowed(bool allowed);
 
 }  // namespace dib
