@@ -9,7 +9,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
 
 file(WRITE "${OUTPUT}.tmp" "// Generated from ${INPUT}; do not edit.
-#include \"platform/linux/linux_resources.h\"
+#include \"platform/linux/resources/linux_resources.h\"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "platform/linux/x11_text.h"
+#include "platform/linux/x11/x11_text.h"
 #include "support/child_process.h"
 
 namespace lumo_test {

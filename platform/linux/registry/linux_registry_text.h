@@ -1,0 +1,75 @@
+// The per-user registry store as REGEDIT4 text, the format regedit imports
+// and exports, so the file stays readable and editable by hand. Pure: no
+// files, no handles; it only turns text into a document and back.
+//
+// Every line is kept as it was read. Lines this module does not understand
+// (comments, deletion entries, malformed values) stay in place verbatim;
+// only a value that is written again, or a key that is added, produces new
+// text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../../subset/win32_registry.h"
+
+namespace lumo {
+
+struct RegValue {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+class RegDocument {
+public:
+    static RegDocument Parse(std::string_view text);
+    std::string Serialise() const;
+
+    // Key paths are full ("HKEY_CURRENT_USER\Software\..."), compared
+    // without regard to ASCII case. A key exists when it or any key below it
+    // has a section.
+    bool HasKey(std::string_view keyPath) const;
+    // Adds an empty section for the key unless the key exists. False when
+    // the path cannot be written as a section header.
+    bool AddKey(std::string_view keyPath);
+
+    // The value as an import would leave it: the last well-formed entry of
+    // that name in any section of the key. An empty name is the key's
+    // default value ("@"). Null when there is none.
+    const RegValue* FindValue(std::string_view keyPath, std::string_view name) const;
+    // Replaces that entry in place, or adds the value at the end of the key's
+    // last section (adding the section if needed). False when the name or
+    // path cannot be written in this format.
+    bool SetValue(std::string_view keyPath, std::string_view name, const RegValue& value);
+
+private:
+    // kKeyDeletion ("[-key]") ends the section before it, like any header.
+    enum class Kind { kHeader, kBlank, kSection, kKeyDeletion, kValue, kOther };
+    struct Entry {
+        std::string raw;  // the text as read, without the final newline
+        Kind kind = Kind::kOther;
+        std::string key;   // kSection: the key path
+        std::string name;  // kValue: the value name ("" for "@")
+        RegValue value;    // kValue
+    };
+
+    static Entry ParseEntry(std::string_view logicalLine);
+    // Whether the entry opens a section, and then whether it is the key's.
+    static bool StartsSection(const Entry& entry);
+    static bool IsSectionOf(const Entry& entry, std::string_view keyPath);
+    // A new empty section at the end, after a blank line.
+    void AppendSection(std::string_view keyPath);
+    // Index just past the last non-blank entry of the key's last section, or
+    // npos when the key has no section.
+    size_t EndOfLastSection(std::string_view keyPath) const;
+
+    std::vector<Entry> entries_;
+    std::string newline_ = "\n";
+};
+
+// Text forms of one entry, used by the document and by its tests.
+std::string FormatValueLine(std::string_view name, const RegValue& value);
+bool ParseValueLine(std::string_view line, std::string* name, RegValue* value);
+
+}  // namespace lumo

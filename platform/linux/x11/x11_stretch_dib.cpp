@@ -1,0 +1,185 @@
+// StretchDIBits onto a window: 8-bit (through the colour table) and 24-bit
+// DIBs, one to one or scaled to the nearest pixel, clipped to the client
+// area and to each rectangle of the paint region. Only pixels inside the
+// region are converted and sent.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "../gdi/linux_gdi_state.h"
+#include "x11_connection.h"
+#include "x11_image_upload.h"
+#include "x11_palette.h"
+#include "x11_pixel_format.h"
+#include "x11_window_state.h"
+
+using namespace lumo;
+
+namespace {
+
+struct DibSource {
+    const uint8_t* bits;
+    int width;
+    int height;
+    int bitCount;
+    size_t stride;
+    bool bottomUp;
+    const RGBQUAD* colors;
+    size_t colorCount;
+};
+
+bool ReadDib(const void* bits, const BITMAPINFO* info, DibSource* dib) {
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB || header.biPlanes != 1) return false;
+    if (header.biBitCount != 8 && header.biBitCount != 24) return false;
+    if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == LONG(0x80000000)) return false;
+    dib->bits = static_cast<const uint8_t*>(bits);
+    dib->width = header.biWidth;
+    dib->height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    dib->bottomUp = header.biHeight > 0;
+    dib->bitCount = header.biBitCount;
+    dib->stride = DibStride(header.biWidth, header.biBitCount);
+    dib->colors = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + header.biSize);
+    dib->colorCount = header.biBitCount == 8 ? (header.biClrUsed && header.biClrUsed < 256 ? header.biClrUsed : 256) : 0;
+    return dib->stride != 0;
+}
+
+// The source index, counted from the source rectangle's first pixel, of
+// each destination pixel: the nearest pixel to its centre. One to one (the
+// full-screen paint, every tick) it is the pixel itself, without a division.
+int SourceOffset(int64_t destination, int64_t destinationSize, int64_t sourceSize) {
+    if (destinationSize == sourceSize) return int(destination);
+    return int((2 * destination + 1) * sourceSize / (2 * destinationSize));
+}
+
+// The lookup of an 8-bit DIB's colour table, kept while table and palette
+// stay the same.
+const uint32_t* IndexLookup(const PixelFormat& format, const DibSource& dib) {
+    static uint32_t lookup[256];
+    static std::vector<RGBQUAD> cachedTable;
+    static uint64_t cachedGeneration = ~uint64_t(0);
+    uint64_t generation = format.palette ? SystemPaletteGeneration() : 0;
+    bool same = generation == cachedGeneration && cachedTable.size() == dib.colorCount &&
+                memcmp(cachedTable.data(), dib.colors, dib.colorCount * sizeof(RGBQUAD)) == 0;
+    if (!same) {
+        BuildIndexLookup(format, dib.colors, dib.colorCount, lookup);
+        cachedTable.assign(dib.colors, dib.colors + dib.colorCount);
+        cachedGeneration = generation;
+    }
+    return lookup;
+}
+
+struct Mapping {
+    RECT destination;            // destination pixels whose source lies inside the DIB
+    std::vector<int> columns;    // source column of each of its columns
+    std::vector<int> rows;       // stored source row of each of its rows
+    bool identityColumns = false;
+};
+
+// Maps destination pixels to source pixels, keeping only those whose source
+// lies inside the DIB, whatever the arguments.
+bool MapPixels(const DibSource& dib, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
+               int sourceWidth, int sourceHeight, Mapping* mapping) {
+    // As on Windows, a bottom-up DIB's source rectangle is measured from its bottom row.
+    int64_t sourceTop = dib.bottomUp ? int64_t(dib.height) - sourceY - sourceHeight : sourceY;
+    int firstColumn = -1, lastColumn = -1;
+    std::vector<int> columns(static_cast<size_t>(destWidth));
+    for (int i = 0; i < destWidth; ++i) {
+        int64_t column = int64_t(sourceX) + SourceOffset(i, destWidth, sourceWidth);
+        columns[size_t(i)] = int(column);
+        if (column >= 0 && column < dib.width) {
+            if (firstColumn < 0) firstColumn = i;
+            lastColumn = i;
+        }
+    }
+    int firstRow = -1, lastRow = -1;
+    std::vector<int> rows(static_cast<size_t>(destHeight));
+    for (int i = 0; i < destHeight; ++i) {
+        int64_t row = sourceTop + SourceOffset(i, destHeight, sourceHeight);
+        rows[size_t(i)] = dib.bottomUp ? int(dib.height - 1 - row) : int(row);
+        if (row >= 0 && row < dib.height) {
+            if (firstRow < 0) firstRow = i;
+            lastRow = i;
+        }
+    }
+    if (firstColumn < 0 || firstRow < 0) return false;
+    mapping->destination = RECT{destX + firstColumn, destY + firstRow, destX + lastColumn + 1, destY + lastRow + 1};
+    mapping->columns.assign(columns.begin() + firstColumn, columns.begin() + lastColumn + 1);
+    mapping->rows.assign(rows.begin() + firstRow, rows.begin() + lastRow + 1);
+    mapping->identityColumns = sourceWidth == destWidth;
+    return true;
+}
+
+void ConvertRect(const PixelFormat& format, const DibSource& dib, const Mapping& mapping, const RECT& rect,
+                 uint8_t* out, size_t stride) {
+    const uint32_t* lookup = dib.bitCount == 8 ? IndexLookup(format, dib) : nullptr;
+    int columnOffset = rect.left - mapping.destination.left;
+    int count = rect.right - rect.left;
+    size_t rowBytes = size_t(count) * size_t(format.bytesPerPixel);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        int sourceRow = mapping.rows[size_t(y - mapping.destination.top)];
+        uint8_t* row = out + size_t(y - rect.top) * stride;
+        // An enlarged DIB repeats source rows: convert each once.
+        if (y > rect.top && sourceRow == mapping.rows[size_t(y - 1 - mapping.destination.top)]) {
+            memcpy(row, row - stride, rowBytes);
+            continue;
+        }
+        SourceSpan span;
+        span.row = dib.bits + size_t(sourceRow) * dib.stride;
+        span.count = count;
+        span.columns = mapping.identityColumns ? nullptr : mapping.columns.data() + columnOffset;
+        span.firstColumn = mapping.columns[size_t(columnOffset)];
+        if (lookup) ConvertSpan8(format, lookup, span, row);
+        else ConvertSpan24(format, span, row);
+    }
+}
+
+// The target window of a context and the rectangles it may draw into.
+bool TargetOf(const DeviceContext& dc, ::Window* target, std::vector<RECT>* clip) {
+    RECT client;
+    if (!GetClientRect(dc.window, &client)) return false;
+    *target = XWindowOfHandle(dc.window);
+    if (!*target) return false;
+    if (dc.kind != DcKind::Paint) {
+        clip->assign(1, client);
+        return true;
+    }
+    for (const RECT& rect : dc.clip) {
+        RECT inside;
+        if (IntersectRect(&inside, &rect, &client)) clip->push_back(inside);
+    }
+    return true;
+}
+
+}  // namespace
+
+int StretchDIBits(HDC handle, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
+                  int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    DeviceContext* dc = FindDc(handle);
+    DibSource dib;
+    if (!dc || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY || !ReadDib(bits, info, &dib)) return 0;
+    if (dc->kind != DcKind::Window && dc->kind != DcKind::Paint) return 0;
+    if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !X11().display) return 0;
+    ::Window target = 0;
+    std::vector<RECT> clip;
+    if (!TargetOf(*dc, &target, &clip)) return 0;
+    Mapping mapping;
+    if (!MapPixels(dib, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight, &mapping))
+        return sourceHeight;
+
+    const PixelFormat& format = ScreenPixelFormat();
+    PaintStatistics& statistics = Windows().paintStatistics;
+    // X errors (a foreign window gone) are ignored by the connection's handler.
+    ImageBatch batch(target);
+    for (const RECT& area : clip) {
+        RECT rect;
+        if (!IntersectRect(&rect, &area, &mapping.destination)) continue;
+        size_t stride = 0;
+        uint8_t* pixels = batch.Begin(rect.right - rect.left, rect.bottom - rect.top, &stride);
+        if (!pixels) continue;
+        ConvertRect(format, dib, mapping, rect, pixels, stride);
+        statistics.convertedPixels += uint64_t(rect.right - rect.left) * uint64_t(rect.bottom - rect.top);
+        batch.Put(rect.left, rect.top);
+    }
+    return sourceHeight;
+}
