@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/linux/x11/x11_connection.h"
+#include "platform/linux/testing.h"
 
 namespace {
 

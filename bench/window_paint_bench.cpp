@@ -10,9 +10,7 @@
 #include "platform/win32.h"
 #include "tests/support/xvfb_server.h"
 // Xlib's macros come after the C++ headers.
-#include "platform/linux/x11/x11_connection.h"
-#include "platform/linux/x11/x11_image_upload.h"
-#include "platform/linux/x11/x11_window_state.h"
+#include "platform/linux/testing.h"
 
 namespace {
 

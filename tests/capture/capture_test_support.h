@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/linux/gdi/linux_screen.h"
+#include "platform/linux/testing.h"
 #include "platform/win32.h"
 
 namespace capture_test {

@@ -15,7 +15,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-#include "platform/linux/x11/x11_connection.h"
+#include "platform/linux/testing.h"
 
 using namespace capture_test;
 

@@ -2,7 +2,7 @@
 // wrote it, and refusing damaged templates without reading past their end.
 #include <gtest/gtest.h>
 
-#include "platform/linux/dialog/linux_dialog_template.h"
+#include "platform/linux/testing.h"
 #include "platform/win32.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // without ever splitting a character.
 #include <gtest/gtest.h>
 
-#include "platform/linux/dialog/linux_edit_text.h"
+#include "platform/linux/testing.h"
 
 using lumo::EditText;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/registry/linux_registry_text.h"
+#include "platform/linux/testing.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/linux/resources/linux_resources.h"
+#include "platform/linux/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<uint8_t[]> image(new uint8_t[size ? size : 1]);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dib/dib.h"
-#include "platform/linux/resources/linux_resources.h"
+#include "platform/linux/testing.h"
 
 namespace {
 

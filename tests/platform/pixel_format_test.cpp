@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/linux/x11/x11_pixel_format.h"
+#include "platform/linux/testing.h"
 
 namespace {
 

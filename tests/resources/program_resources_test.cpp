@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "dib/dib_test_support.h"
-#include "platform/linux/resources/linux_resources.h"
+#include "platform/linux/testing.h"
 #include "resources/resource_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/linux/resources/linux_resources.h"
+#include "platform/linux/testing.h"
 #include "resources/resource_test_support.h"
 
 using lumo::ParseResourceImage;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux/resources/linux_resources.h"
+#include "platform/linux/testing.h"
 #include "platform/win32.h"
 #include "resources/resource_test_support.h"
 

@@ -2,7 +2,7 @@
 // writes, and that it keeps every line it does not rewrite.
 #include <gtest/gtest.h>
 
-#include "platform/linux/registry/linux_registry_text.h"
+#include "platform/linux/testing.h"
 
 using lumo::RegDocument;
 using lumo::RegValue;

@@ -12,7 +12,7 @@
 
 #include "anim/random.h"
 #include "anim/sequences.h"
-#include "platform/linux/gdi/linux_gdi_state.h"
+#include "platform/linux/testing.h"
 #include "saver/saver_wnd.h"
 
 // Under AddressSanitizer freed blocks wait in a 256 MB quarantine before

@@ -5,7 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "platform/linux/x11/x11_window_state.h"
+#include "platform/linux/testing.h"
 
 namespace lumo_test {
 namespace {

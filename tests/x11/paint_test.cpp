@@ -5,10 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/linux/x11/x11_connection.h"
-#include "platform/linux/x11/x11_image_upload.h"
-#include "platform/linux/x11/x11_palette.h"
-#include "platform/linux/x11/x11_window_state.h"
+#include "platform/linux/testing.h"
 
 namespace lumo_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "platform/linux/x11/x11_text.h"
+#include "platform/linux/testing.h"
 #include "support/child_process.h"
 
 namespace lumo_test {

@@ -2,7 +2,7 @@
 // handles and creation.
 #include "x11_test_support.h"
 
-#include "platform/linux/x11/x11_window_state.h"
+#include "platform/linux/testing.h"
 
 namespace lumo_test {
 namespace {
