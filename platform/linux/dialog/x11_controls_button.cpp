@@ -135,19 +135,8 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
                 Click(button);
             }
             return 0;
-        case WM_ENABLE:
-            InvalidateRect(button, nullptr, FALSE);
-            return 0;
-        case WM_SETTEXT: {
-            LRESULT result = DefWindowProcA(button, message, wParam, lParam);
-            InvalidateRect(button, nullptr, FALSE);
-            return result;
-        }
-        case WM_NCDESTROY:
-            Buttons().erase(button);
-            return DefWindowProcA(button, message, wParam, lParam);
         default:
-            return DefWindowProcA(button, message, wParam, lParam);
+            return DefControlProc(button, message, wParam, lParam, [](HWND gone) { Buttons().erase(gone); });
     }
 }
 

@@ -245,14 +245,8 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
                 InvalidateRect(edit, nullptr, FALSE);
             }
             return 0;
-        case WM_ENABLE:
-            InvalidateRect(edit, nullptr, FALSE);
-            return 0;
-        case WM_NCDESTROY:
-            Edits().erase(edit);
-            return DefWindowProcA(edit, message, wParam, lParam);
         default:
-            return DefWindowProcA(edit, message, wParam, lParam);
+            return DefControlProc(edit, message, wParam, lParam, [](HWND gone) { Edits().erase(gone); });
     }
 }
 

@@ -49,16 +49,8 @@ LRESULT CALLBACK StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
             return 1;
         case WM_GETDLGCODE:
             return DLGC_STATIC;
-        case WM_ENABLE:
-            InvalidateRect(control, nullptr, FALSE);
-            return 0;
-        case WM_SETTEXT: {
-            LRESULT result = DefWindowProcA(control, message, wParam, lParam);
-            InvalidateRect(control, nullptr, FALSE);
-            return result;
-        }
         default:
-            return DefWindowProcA(control, message, wParam, lParam);
+            return DefControlProc(control, message, wParam, lParam);
     }
 }
 

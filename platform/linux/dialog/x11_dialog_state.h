@@ -60,6 +60,12 @@ LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Where a control's procedure sends what it does not handle itself:
+// WM_ENABLE and WM_SETTEXT repaint the control, WM_NCDESTROY calls
+// forgetRecord (when given) to drop the control's own record; the rest
+// goes to DefWindowProcA.
+LRESULT DefControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                       void (*forgetRecord)(HWND) = nullptr);
 
 // Keyboard navigation of a dialog (Tab, arrows, Enter, Esc) for a message
 // of the dialog's loop; true when the message was used up.
