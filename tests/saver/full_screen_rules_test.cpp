@@ -125,51 +125,39 @@ TEST_F(FullScreenRules, NonClientDeactivationReturnsFalseWithoutDefaultProcessin
     EXPECT_EQ(TakeCloses(), 0);
 }
 
-TEST_F(FullScreenRules, EveryKeyButtonAndDeactivationAsksForOneClose) {
+TEST_F(FullScreenRules, EveryKeyButtonAndDeactivationAsksForOneCloseAndNothingElseDoes) {
     const struct {
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
-    } closers[] = {
-        {WM_KEYDOWN, 'A', 1},
-        {WM_KEYDOWN, VK_SHIFT, 1},
-        {WM_SYSKEYDOWN, VK_MENU, 0x20000001},
-        {WM_SYSKEYDOWN, VK_F4, 0x20000001},
-        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)},
-        {WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(5, 5)},
-        {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5)},
-        {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0},
-        {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0},
-        {WM_ACTIVATEAPP, FALSE, 0},
+        bool closes;
+    } cases[] = {
+        {WM_KEYDOWN, 'A', 1, true},
+        {WM_KEYDOWN, VK_SHIFT, 1, true},
+        {WM_SYSKEYDOWN, VK_MENU, 0x20000001, true},
+        {WM_SYSKEYDOWN, VK_F4, 0x20000001, true},
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5), true},
+        {WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(5, 5), true},
+        {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5), true},
+        {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0, true},
+        {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0, true},
+        {WM_ACTIVATEAPP, FALSE, 0, true},
+        // Releases, characters and activation leave the saver running.
+        {WM_KEYUP, 'A', 0xC0000001, false},
+        {WM_SYSKEYUP, VK_MENU, 0xC0000001, false},
+        {WM_CHAR, 'a', 1, false},
+        {WM_LBUTTONUP, 0, MAKELPARAM(5, 5), false},
+        {WM_RBUTTONUP, 0, MAKELPARAM(5, 5), false},
+        {WM_MBUTTONUP, 0, MAKELPARAM(5, 5), false},
+        {WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0, false},
+        {WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0, false},
+        {WM_ACTIVATEAPP, TRUE, 0, false},
     };
-    for (const auto& c : closers) {
+    for (const auto& c : cases) {
         window.defaults.clear();
-        EXPECT_EQ(Send(c.message, c.wParam, c.lParam), 0) << std::hex << c.message;
-        EXPECT_EQ(TakeCloses(), 1) << std::hex << c.message;
-        EXPECT_TRUE(window.DefaultSaw(c.message)) << std::hex << c.message;
-    }
-}
-
-TEST_F(FullScreenRules, ReleasesActivationAndCharactersDoNotClose) {
-    const struct {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    } others[] = {
-        {WM_KEYUP, 'A', 0xC0000001},
-        {WM_SYSKEYUP, VK_MENU, 0xC0000001},
-        {WM_CHAR, 'a', 1},
-        {WM_LBUTTONUP, 0, MAKELPARAM(5, 5)},
-        {WM_RBUTTONUP, 0, MAKELPARAM(5, 5)},
-        {WM_MBUTTONUP, 0, MAKELPARAM(5, 5)},
-        {WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0},
-        {WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0},
-        {WM_ACTIVATEAPP, TRUE, 0},
-    };
-    for (const auto& c : others) {
-        window.defaults.clear();
-        Send(c.message, c.wParam, c.lParam);
-        EXPECT_EQ(TakeCloses(), 0) << std::hex << c.message;
+        LRESULT result = Send(c.message, c.wParam, c.lParam);
+        EXPECT_EQ(result, 0) << std::hex << c.message;
+        EXPECT_EQ(TakeCloses(), c.closes ? 1 : 0) << std::hex << c.message << " " << c.wParam;
         EXPECT_TRUE(window.DefaultSaw(c.message)) << std::hex << c.message;
     }
 }
