@@ -1,7 +1,10 @@
 /* Checks the resources compiled into a Windows build of the saver, as the
  * system sees them: every catalogue entry in Japanese (language 1041) with
- * the bitmaps' sizes, and icon group 101 as the file's first icon, the one
- * a file browser shows.
+ * the bitmaps' sizes, icon group 101 as the file's first icon, the one a
+ * file browser shows, string 1 "Lumo", the name the screen-saver settings
+ * list, and the version block a file's properties show, in Japanese with
+ * code page 932 and the build's version (LUMO_VERSION, "1.0", and
+ * LUMO_VERSION_FIXED, its four parts).
  *
  *   resource_probe.exe <saver.scr>
  *
@@ -9,6 +12,8 @@
  * with 0 only then. */
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <wchar.h>
 
 static const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
 static int problems;
@@ -34,6 +39,70 @@ static BOOL CALLBACK TakeFirstName(HMODULE module, LPCSTR type, LPSTR name, LONG
     return FALSE;
 }
 
+static void ExpectText(const wchar_t* what, const wchar_t* actual, const wchar_t* wanted) {
+    if (!actual || wcscmp(actual, wanted) != 0) {
+        printf("%ls is \"%ls\", expected \"%ls\"\n", what, actual ? actual : L"(missing)", wanted);
+        ++problems;
+    }
+}
+
+/* String 1 of the Japanese string table: the first entry of block 1, held
+ * as a length and that many UTF-16 units. */
+static void ExpectDescriptionString(HMODULE module) {
+    HRSRC found = FindResourceExW(module, (LPCWSTR)RT_STRING, MAKEINTRESOURCEW(1), kJapanese);
+    const WORD* block = found ? (const WORD*)LockResource(LoadResource(module, found)) : NULL;
+    wchar_t text[64] = L"";
+    if (block) {
+        const WORD* entry = block + 1 + block[0]; /* entry 0 is string 0 */
+        size_t length = *entry < 63 ? *entry : 63;
+        wmemcpy(text, (const wchar_t*)entry + 1, length);
+        text[length] = 0;
+    }
+    ExpectText(L"string 1", block ? text : NULL, L"Lumo");
+}
+
+static const wchar_t* VersionText(const void* info, const wchar_t* name) {
+    wchar_t path[128];
+    swprintf(path, 128, L"\\StringFileInfo\\041103A4\\%ls", name);
+    wchar_t* value = NULL;
+    UINT length = 0;
+    return VerQueryValueW(info, path, (void**)&value, &length) && length ? value : NULL;
+}
+
+static void ExpectVersionInfo(const wchar_t* file) {
+    DWORD ignored = 0, size = GetFileVersionInfoSizeW(file, &ignored);
+    void* info = size ? malloc(size) : NULL;
+    if (!info || !GetFileVersionInfoW(file, 0, size, info)) {
+        printf("the file has no version information\n");
+        ++problems;
+        free(info);
+        return;
+    }
+    const WORD* translation = NULL;
+    UINT length = 0;
+    if (!VerQueryValueW(info, L"\\VarFileInfo\\Translation", (void**)&translation, &length) ||
+        length != 2 * sizeof(WORD) || translation[0] != 0x0411 || translation[1] != 932) {
+        printf("the version's translation is not Japanese with code page 932\n");
+        ++problems;
+    }
+    ExpectText(L"FileDescription", VersionText(info, L"FileDescription"), L"Lumo");
+    ExpectText(L"ProductName", VersionText(info, L"ProductName"), L"Lumo");
+    ExpectText(L"FileVersion", VersionText(info, L"FileVersion"), L"" LUMO_VERSION);
+    ExpectText(L"ProductVersion", VersionText(info, L"ProductVersion"), L"" LUMO_VERSION);
+
+    VS_FIXEDFILEINFO* fixed = NULL;
+    const WORD wanted[4] = {LUMO_VERSION_FIXED};
+    if (!VerQueryValueW(info, L"\\", (void**)&fixed, &length) || length < sizeof *fixed ||
+        fixed->dwFileVersionMS != ((DWORD)wanted[0] << 16 | wanted[1]) ||
+        fixed->dwFileVersionLS != ((DWORD)wanted[2] << 16 | wanted[3]) ||
+        fixed->dwProductVersionMS != fixed->dwFileVersionMS ||
+        fixed->dwProductVersionLS != fixed->dwFileVersionLS) {
+        printf("the fixed file version is not %u.%u.%u.%u\n", wanted[0], wanted[1], wanted[2], wanted[3]);
+        ++problems;
+    }
+    free(info);
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: resource_probe <saver.scr>\n");
@@ -49,6 +118,8 @@ int main(int argc, char** argv) {
     for (WORD id = 106; id <= 143; ++id) ExpectResource(module, RT_BITMAP, "bitmap", id, 38732);
     ExpectResource(module, RT_BITMAP, "bitmap", 144, 11212);
     ExpectResource(module, RT_DIALOG, "dialog", 145, 0);
+    ExpectResource(module, RT_VERSION, "version", 1, 0);
+    ExpectDescriptionString(module);
 
     LPSTR firstIcon = NULL;
     EnumResourceNamesA(module, RT_GROUP_ICON, TakeFirstName, (LONG_PTR)&firstIcon);
@@ -57,6 +128,10 @@ int main(int argc, char** argv) {
         ++problems;
     }
     FreeLibrary(module);
+
+    wchar_t file[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, argv[1], -1, file, MAX_PATH);
+    ExpectVersionInfo(file);
     if (problems == 0) printf("resources ok\n");
     return problems == 0 ? 0 : 1;
 }

@@ -3,16 +3,22 @@
 # The Windows suite: runs a cross-built Lumo.scr under Wine on a private
 # Xvfb display and checks what a user of each mode sees.
 #
-#   tests/wine/run.sh <build folder of the x86_64 Windows build>
+#   tests/wine/run.sh <Windows build folder> [<release folder>]
 #
-# It makes its own Wine prefix and X server in a temporary folder, removes
-# them when it ends (also on failure) and prints "N passed, N failed".
+# The build folder (x86_64 or i686) gives the suite's own programs; the
+# saver and the Wine font settings it imports (wine-japanese-fonts.reg) come
+# from the release folder, an unpacked release archive, or else from the
+# build folder. It makes its own Wine prefix and X server in a temporary
+# folder, removes them when it ends (also on failure) and prints
+# "N passed, N failed".
 set -uo pipefail
-build="$(cd "${1:?usage: run.sh <windows build folder>}" && pwd)"
-saver="$build/Lumo.scr"
+build="$(cd "${1:?usage: run.sh <windows build folder> [<release folder>]}" && pwd)"
+release="$(cd "${2:-$build}" && pwd)"
+saver="$release/Lumo.scr"
+fonts="$release/wine-japanese-fonts.reg"
 host="$build/tests/wine/preview_host.exe"
 probe="$build/tests/wine/resource_probe.exe"
-for file in "$saver" "$host" "$probe"; do
+for file in "$saver" "$fonts" "$host" "$probe"; do
   [ -f "$file" ] || { echo "missing $file" >&2; exit 1; }
 done
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -46,15 +52,15 @@ fi
 wineserver -w
 # One server for the whole run, so each program starts quickly.
 wineserver -p
-# As on a Windows with East Asian fonts: Japanese text in the default UI
-# font falls back to a Japanese font, and the dialog's font name finds one.
-# The name is not ASCII, so it goes in a UTF-16 .reg file, as regedit wants.
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-  /v Tahoma /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f >/dev/null 2>&1
-printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n%s\r\n%s\r\n' \
-  '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' '"ＭＳ Ｐゴシック"="IPAPGothic"' |
-  iconv -f UTF-8 -t UTF-16LE >"$scratch/fonts.reg"
-wine regedit /S "$(winepath -w "$scratch/fonts.reg")" >/dev/null 2>&1
+# As on a Windows with East Asian fonts: the settings a Wine user imports
+# from the release, as its README.txt tells.
+(cd "$(dirname "$fonts")" && wine regedit "$(basename "$fonts")") >/dev/null 2>&1
+if ! wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma 2>/dev/null |
+    grep -q 'ipag\.ttf,IPAGothic' ||
+  ! wine reg query 'HKCU\Software\Wine\Fonts\Replacements' 2>/dev/null | grep -q 'IPAPGothic'; then
+  echo "importing $fonts did not set the font settings" >&2
+  exit 1
+fi
 
 source "$here/wine_checks.sh"
 source "$here/wine_cases.sh"

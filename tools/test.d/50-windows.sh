@@ -2,8 +2,9 @@
 # The Windows program: cross-builds it with mingw-w64 for x86_64 and for
 # i686 (the 32-bit file is the one we hand out), checks that each Lumo.scr
 # is a GUI program that Windows XP and later load (tests/windows/
-# check_scr.sh), installs each and runs the Wine suite (tests/wine/run.sh)
-# against it, with 64-bit and 32-bit Wine.
+# check_scr.sh), makes each release archive with CPack and checks it
+# (tests/windows/check_release.sh), then runs the Wine suite
+# (tests/wine/run.sh) on what each archive holds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="$(nproc)"
@@ -26,11 +27,12 @@ if [ ! -f build-mingw64/Lumo.scr ]; then
   exit 0
 fi
 
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+releases="$(mktemp -d)"
+trap 'rm -rf "$releases"' EXIT
 for bits in 64 32; do
-  cmake --install "build-mingw$bits" --prefix "$prefix/$bits" >/dev/null
-  [ -f "$prefix/$bits/bin/Lumo.scr" ] || { echo "cmake --install did not put Lumo.scr in bin/"; exit 1; }
+  tests/windows/check_release.sh "build-mingw$bits" "$releases/$bits"
+done
+for bits in 64 32; do
   echo "-- Wine suite, ${bits}-bit"
-  tests/wine/run.sh "build-mingw$bits"
+  tests/wine/run.sh "build-mingw$bits" "$releases/$bits"/Lumo-*-win$bits
 done
