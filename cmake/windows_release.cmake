@@ -26,10 +26,10 @@ target_sources(lumo-saver PRIVATE ${CMAKE_BINARY_DIR}/lumo_version.rc)
 configure_file(${lumo_windows_dir}/README.txt.in ${CMAKE_BINARY_DIR}/README.unix.txt @ONLY)
 set(lumo_text_tool ${PROJECT_SOURCE_DIR}/cmake/windows_text.sh)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/README.txt
-  COMMAND sh ${lumo_text_tool} utf-8 ${CMAKE_BINARY_DIR}/README.unix.txt ${CMAKE_BINARY_DIR}/README.txt
+  COMMAND sh ${lumo_text_tool} UTF-8 ${CMAKE_BINARY_DIR}/README.unix.txt ${CMAKE_BINARY_DIR}/README.txt
   DEPENDS ${CMAKE_BINARY_DIR}/README.unix.txt ${lumo_text_tool} VERBATIM)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/wine-japanese-fonts.reg
-  COMMAND sh ${lumo_text_tool} utf-16le ${lumo_windows_dir}/wine-japanese-fonts.reg
+  COMMAND sh ${lumo_text_tool} UTF-16LE ${lumo_windows_dir}/wine-japanese-fonts.reg
     ${CMAKE_BINARY_DIR}/wine-japanese-fonts.reg
   DEPENDS ${lumo_windows_dir}/wine-japanese-fonts.reg ${lumo_text_tool} VERBATIM)
 add_custom_target(lumo_release_texts ALL

@@ -18,7 +18,8 @@ saver="$release/Lumo.scr"
 fonts="$release/wine-japanese-fonts.reg"
 host="$build/tests/wine/preview_host.exe"
 probe="$build/tests/wine/resource_probe.exe"
-for file in "$saver" "$fonts" "$host" "$probe"; do
+font_probe="$build/tests/wine/font_probe.exe"
+for file in "$saver" "$fonts" "$host" "$probe" "$font_probe"; do
   [ -f "$file" ] || { echo "missing $file" >&2; exit 1; }
 done
 here="$(cd "$(dirname "$0")" && pwd)"

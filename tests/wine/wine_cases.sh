@@ -1,12 +1,23 @@
-# shellcheck shell=bash disable=SC2154,SC2034  # run.sh sets saver, probe and scratch, and reads wine_cases
+# shellcheck shell=bash disable=SC2154,SC2034  # run.sh sets saver, the probes and scratch, and reads wine_cases
 # The cases of the Wine suite, sourced by run.sh after wine_checks.sh. Each
 # runs in a subshell with -e; run.sh runs them in the order of wine_cases.
-wine_cases=(resources unknown_switches password_message full_screen configuration_dialog preview)
+wine_cases=(resources japanese_fonts unknown_switches password_message full_screen configuration_dialog preview)
 
 case_resources() {
   local report
   report="$(wine "$probe" "$(winepath -w "$saver")" 2>&1 | tr -d '\r' || true)"
   if [ "$report" != "resources ok" ]; then
+    echo "$report"
+    return 1
+  fi
+}
+
+# The imported font settings give the message boxes' and the dialog's
+# fonts Japanese glyphs: without them every Japanese text is empty boxes.
+case_japanese_fonts() {
+  local report
+  report="$(wine "$font_probe" 2>&1 | tr -d '\r' || true)"
+  if [ "$report" != "fonts ok" ]; then
     echo "$report"
     return 1
   fi
