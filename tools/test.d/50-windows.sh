@@ -17,15 +17,8 @@ for arch in x86_64 i686; do
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$dir" -j "$jobs"
-  if [ -f "$dir/Lumo.scr" ]; then
-    tests/windows/check_scr.sh "$dir/Lumo.scr"
-  fi
+  tests/windows/check_scr.sh "$dir/Lumo.scr"
 done
-
-if [ ! -f build-mingw64/Lumo.scr ]; then
-  echo "The program is not complete yet (no Lumo.scr); the Wine suite waits for it."
-  exit 0
-fi
 
 releases="$(mktemp -d)"
 trap 'rm -rf "$releases"' EXIT
