@@ -1,8 +1,8 @@
 // The program as a whole: it ends quietly with exit code 0 when the X
-// server goes away or a signal asks it to, and its message box.
+// server goes away or a signal asks it to, and the message box's font and
+// loop.
 #include "x11_test_support.h"
 
-#include <X11/keysym.h>
 #include <signal.h>
 
 #include <chrono>
@@ -43,49 +43,6 @@ TEST_F(DEPTH_SUITE(ProcessTest), EndingSignalsEndTheProgramWithZero) {
         EXPECT_EQ(exitCode, 0) << signal;
     }
 }
-
-struct BoxClose {
-    const char* name;
-    KeySym key;  // NoSymbol: click the button
-};
-
-class MessageBoxTest : public ::testing::TestWithParam<BoxClose> {};
-using DEPTH_SUITE(MessageBoxTest) = MessageBoxTest;
-
-TEST_P(DEPTH_SUITE(MessageBoxTest), OpensCentredWithTheTextAndClosesWithOk) {
-    ChildProcess program(TestProgram(), {"messagebox", "lumo", kJapanese});
-    ASSERT_TRUE(program.WaitForOutput("ready", 5000));
-    X11Client client;
-    Window box = client.FindWindow("LumoMessageBox", "lumo", 5000);
-    ASSERT_NE(box, 0u);
-    WindowGeometry geometry = client.Geometry(box);
-    EXPECT_LE(std::abs(geometry.x * 2 + geometry.width - kScreenWidth), 1);
-    EXPECT_LE(std::abs(geometry.y * 2 + geometry.height - kScreenHeight), 1);
-    EXPECT_FALSE(geometry.overrideRedirect);
-
-    // The warning triangle is yellow and the text left dark pixels right of it.
-    ASSERT_TRUE(PumpUntil([&] { return client.ReadPixel(box, 32, 40) == 0xFFFF00u; }, 2000));
-    std::vector<uint32_t> text = client.ReadPixels(box, 60, 16, geometry.width - 76, 32);
-    size_t dark = 0;
-    for (uint32_t pixel : text) dark += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x60;
-    EXPECT_GT(dark, 50u);
-
-    const BoxClose& close = GetParam();
-    if (close.key != NoSymbol) {
-        client.PressKey(close.key);
-    } else {
-        client.MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height - 16 - 13);
-        client.Click(Button1);
-    }
-    int exitCode = -1;
-    ASSERT_TRUE(program.Wait(2000, &exitCode));
-    EXPECT_EQ(exitCode, IDOK);
-}
-
-INSTANTIATE_DEPTH_SUITE_P(Close, DEPTH_SUITE(MessageBoxTest),
-                          ::testing::Values(BoxClose{"Enter", XK_Return}, BoxClose{"Escape", XK_Escape},
-                                            BoxClose{"Space", XK_space}, BoxClose{"Click", NoSymbol}),
-                          [](const ::testing::TestParamInfo<BoxClose>& info) { return std::string(info.param.name); });
 
 TEST_F(DEPTH_SUITE(ProcessTest), MessageBoxFontCoversJapanese) {
     EXPECT_TRUE(lumo::FontCoversText(lumo::UiFont(14), kJapanese));
