@@ -1,6 +1,6 @@
-// 200,000 ticks (about an hour and three quarters of saver time) with nine
-// characters on a full-HD true-colour scene, driven by calling the tick
-// directly. At the end memory, GDI objects and memory blocks are where they
+// 200,000 ticks (about an hour and three quarters of saver time; 20,000 in
+// the sanitizer build) with nine characters on a full-HD true-colour scene,
+// driven by calling the tick directly. At the end memory, GDI objects and memory blocks are where they
 // were after the first thousand ticks, the scene shows no trail, and a
 // walking character still keeps the walking rhythm.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kTotalTicks = 200000;
+constexpr int kTotalTicks = LUMO_SOAK_TICKS;
 constexpr int kSettleTicks = 1000;
 // Allocator caches and the sanitizer's quarantine settle well within this.
 constexpr long kRssSlackKb = 4096;
@@ -178,7 +178,7 @@ protected:
     CSaverWnd window{0};
 };
 
-TEST_F(SoakTest, NineCharactersForTwoHundredThousandTicksLeakNothingAndKeepTheirRhythm) {
+TEST_F(SoakTest, NineCharactersForALongRunLeakNothingAndKeepTheirRhythm) {
     ASSERT_NE(window.groundMark, nullptr);
     for (DibImage* frame : window.walkFrames) ASSERT_NE(frame, nullptr);
 

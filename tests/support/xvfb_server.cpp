@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -92,7 +94,12 @@ void XvfbServer::Kill() {
 
 void XvfbEnvironment::SetUp() {
     environmentServer = std::make_unique<XvfbServer>(width_, height_, depth_, true, sharedMemory_);
-    ASSERT_TRUE(environmentServer->Running()) << "Xvfb did not start";
+    // A failed assertion here would only skip every case, and CTest counts
+    // skipped cases as no failure.
+    if (!environmentServer->Running()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        std::exit(1);
+    }
 }
 
 void XvfbEnvironment::TearDown() { environmentServer.reset(); }
