@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a short while
-# over its regression corpus in tests/data/fuzz/<name>/; new inputs that
-# raise coverage go to a scratch folder, crashes fail the run.
+# Builds the libFuzzer targets with clang and runs them side by side, each
+# for a short while over its regression corpus in tests/data/fuzz/<name>/;
+# new inputs that raise coverage go to a scratch folder, crashes fail the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${LUMO_FUZZ_SECONDS:-20}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMO_FUZZ=ON -DLUMO_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+names=()
+for source in tests/fuzz/fuzz_*.cpp; do
+  name="$(basename "$source" .cpp)"
+  names+=("${name#fuzz_}")
+done
+cmake --build build-fuzz -j "$(nproc)" --target "${names[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-status=0
-for target in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
-  name="$(basename "$target")"
-  name="${name#fuzz_}"
-  corpus="tests/data/fuzz/$name"
+declare -A running=()
+trap 'kill "${running[@]}" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+echo "-- fuzzing ${names[*]} for ${seconds}s each, side by side"
+for name in "${names[@]}"; do
   mkdir -p "$scratch/$name"
-  echo "-- fuzzing $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -artifact_prefix="$scratch/$name-" "$scratch/$name" "$corpus" >"$scratch/$name.log" 2>&1; then
+  build-fuzz/tests/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$scratch/$name-" "$scratch/$name" "tests/data/fuzz/$name" >"$scratch/$name.log" 2>&1 &
+  running[$name]=$!
+done
+
+status=0
+for name in "${names[@]}"; do
+  if ! wait "${running[$name]}"; then
     echo "fuzz target $name failed:"
     tail -40 "$scratch/$name.log"
     ls "$scratch"/"$name"-* 2>/dev/null | while read -r crash; do
