@@ -6,18 +6,14 @@
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/saver_run.h"
 #include "support/x11_client.h"
 #include "support/xvfb_server.h"
 
@@ -66,19 +62,6 @@ int IntervalsToCover(std::vector<int> positions, int length) {
     return intervals;
 }
 
-// A settings folder of this test's own with the given "LumoCount".
-std::string SettingsWithCount(int count) {
-    char pattern[] = "/tmp/lumo-anim-run-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (!folder) return "";
-    std::filesystem::create_directories(std::string(folder) + "/lumo-saver");
-    char value[16];
-    std::snprintf(value, sizeof(value), "%08x", unsigned(count));
-    std::ofstream(std::string(folder) + "/lumo-saver/user.reg")
-        << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n\"LumoCount\"=dword:" << value << "\n";
-    return folder;
-}
-
 // The pixels that differ from the desktop picture.
 struct Changes {
     std::vector<int> columns, rows;
@@ -87,59 +70,55 @@ struct Changes {
     int Height() const { return Count() ? *std::max_element(rows.begin(), rows.end()) - *std::min_element(rows.begin(), rows.end()) + 1 : 0; }
 };
 
-class SaverRun : public ::testing::Test {
+class SaverWalk : public lumo_test::SaverRun {
 protected:
-    void SetUp() override { PaintDesktop(x); }
+    void SetUp() override {
+        lumo_test::SaverRun::SetUp();
+        PaintDesktop(*x);
+    }
 
     // Runs the full-screen saver with `count` characters for about three
     // seconds (some ninety ticks: every character has started to walk in,
     // and none has walked long enough to trip or cast a spell), records
     // what the screen shows, then presses a key.
     void RunSaver(int count) {
-        const std::string settings = SettingsWithCount(count);
-        ASSERT_FALSE(settings.empty());
-        {
-            lumo_test::ChildProcess saver(LUMO_SAVER_PROGRAM, {"/s"}, {"XDG_CONFIG_HOME=" + settings});
-            ASSERT_TRUE(saver.Started());
-            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-            ASSERT_FALSE(saver.Wait(0, &exitCode)) << "the saver ended by itself";
-            const std::vector<uint32_t> screen = x.ReadPixels(x.root(), 0, 0, kScreenWidth, kScreenHeight);
-            for (int y = 0; y < kScreenHeight; ++y) {
-                for (int x0 = 0; x0 < kScreenWidth; ++x0) {
-                    if (screen[size_t(y) * kScreenWidth + size_t(x0)] == DesktopAt(x0, y)) continue;
-                    changes.columns.push_back(x0);
-                    changes.rows.push_back(y);
-                }
+        char value[16];
+        std::snprintf(value, sizeof(value), "%08x", unsigned(count));
+        WriteStore(StoreWith(std::string("\"LumoCount\"=dword:") + value + "\n"));
+        Run({"/s"});
+        lumo_test::Pause(3000);
+        ASSERT_TRUE(StillRunning(0)) << "the saver ended by itself";
+        const std::vector<uint32_t> screen = x->ReadPixels(x->root(), 0, 0, kScreenWidth, kScreenHeight);
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x0 = 0; x0 < kScreenWidth; ++x0) {
+                if (screen[size_t(y) * kScreenWidth + size_t(x0)] == DesktopAt(x0, y)) continue;
+                changes.columns.push_back(x0);
+                changes.rows.push_back(y);
             }
-            x.PressKey(XK_space);
-            EXPECT_TRUE(saver.Wait(5000, &exitCode)) << "the saver did not end on a key";
         }
-        std::filesystem::remove_all(settings);
+        x->PressKey(XK_space);
+        EXPECT_TRUE(EndsWithZero(5000)) << "after a key";
     }
 
-    lumo_test::X11Client x;
     Changes changes;
-    int exitCode = -1;
 };
 
 // One character: everything that differs from the desktop lies in one
 // sprite box, so nothing is left behind where she walked.
-TEST_F(SaverRun, OneCharacterLeavesTheRestOfTheDesktopAsItWas) {
+TEST_F(SaverWalk, OneCharacterLeavesTheRestOfTheDesktopAsItWas) {
     RunSaver(1);
     EXPECT_GT(changes.Count(), 2000u);
     EXPECT_LE(changes.Width(), kBoxWidth);
     EXPECT_LE(changes.Height(), kBoxHeight);
-    EXPECT_EQ(exitCode, 0);
 }
 
-TEST_F(SaverRun, NineCharactersWalkOverTheFrozenDesktopUntilAKeyEndsIt) {
+TEST_F(SaverWalk, NineCharactersWalkOverTheFrozenDesktopUntilAKeyEndsIt) {
     RunSaver(9);
     // More than one character shows, and what differs fits in nine boxes.
     EXPECT_GT(changes.Width(), kBoxWidth);
     EXPECT_LE(changes.Count(), size_t(9 * kBoxWidth * kBoxHeight));
     EXPECT_LE(IntervalsToCover(changes.columns, kBoxWidth), 9);
     EXPECT_LE(IntervalsToCover(changes.rows, kBoxHeight), 9);
-    EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

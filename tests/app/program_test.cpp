@@ -2,24 +2,23 @@
 // depth this test program was built for: which window each command line
 // brings up, how the full-screen saver ends, the preview's life inside its
 // host, the password message and the timer error. Every run ends with 0.
+// Each run has a settings folder of its own (support/saver_run.h).
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/saver_run.h"
 #include "support/x11_client.h"
 #include "support/xvfb_server.h"
 
 namespace {
+
+using lumo_test::Pause;
+using lumo_test::PollUntil;
 
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
@@ -27,89 +26,22 @@ constexpr int kScreenHeight = 600;
 ::testing::Environment* const xvfb = ::testing::AddGlobalTestEnvironment(
     new lumo_test::XvfbEnvironment(kScreenWidth, kScreenHeight, LUMO_TEST_DEPTH));
 
-const char kProgram[] = LUMO_PROGRAM;
 const char kTitle[] = "lumo-saver";  // the executable's base name
 const char kMessageBoxClass[] = "LumoMessageBox";
 const char kDialogClass[] = "LumoDialog";
-
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-bool IsSaverWindow(Display* display, Window window) {
-    XClassHint hint{};
-    if (!XGetClassHint(display, window, &hint)) return false;
-    bool ours = hint.res_class && std::string(hint.res_class).rfind("Afx:", 0) == 0;
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-    return ours;
-}
 
 bool IsPlainTeal(uint32_t rgb) {
     int red = int(rgb >> 16 & 0xFF), green = int(rgb >> 8 & 0xFF), blue = int(rgb & 0xFF);
     return red < 16 && green > 112 && green < 144 && blue > 112 && blue < 144;
 }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public lumo_test::SaverRun {
 protected:
-    // The runs store their settings in a folder of their own, not the user's.
-    void SetUp() override {
-        char pattern[] = "/tmp/lumo-program-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        settingsFolder = pattern;
-    }
-    void TearDown() override {
-        program.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(settingsFolder, ignored);
-    }
-    void Run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {}) {
-        environment.push_back("XDG_CONFIG_HOME=" + settingsFolder);
-        // Under the leak checker, the message box's font caches are not the program's leaks.
-        environment.push_back("LSAN_OPTIONS=suppressions=" LUMO_SOURCE_DIR "/tests/app/fontconfig_leaks.supp");
-        program = std::make_unique<lumo_test::ChildProcess>(kProgram, arguments, environment);
-        ASSERT_TRUE(program->Started());
-    }
-    // True when the program ended within the time, with exit code 0.
-    ::testing::AssertionResult EndsWithZero(int timeoutMs = 3000) {
-        int code = -1;
-        if (!program->Wait(timeoutMs, &code)) return ::testing::AssertionFailure() << "still running";
-        if (code != 0) return ::testing::AssertionFailure() << "exit code " << code;
-        return ::testing::AssertionSuccess();
-    }
-    bool StillRunning(int forMs) {
-        int code = -1;
-        return !program->Wait(forMs, &code);
-    }
-    // Asks found() every 20 ms until it is true or timeoutMs have passed
-    // (at least once); true when it was.
-    static bool PollUntil(const std::function<bool()>& found, int timeoutMs) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            if (found()) return true;
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            Pause(20);
-        }
-    }
-    // The program's viewable top-level saver window, waiting up to timeoutMs.
-    Window FindFullScreenWindow(int timeoutMs = 3000) {
-        Window shown = 0;
-        PollUntil(
-            [&] {
-                for (Window window : x.Stacking()) {
-                    if (IsSaverWindow(x.display(), window) && x.Geometry(window).viewable) {
-                        shown = window;
-                        break;
-                    }
-                }
-                return shown != 0;
-            },
-            timeoutMs);
-        return shown;
-    }
     std::vector<Window> ChildrenOf(Window parent) {
         Window root, up, *children = nullptr;
         unsigned int count = 0;
         std::vector<Window> found;
-        if (XQueryTree(x.display(), parent, &root, &up, &children, &count)) found.assign(children, children + count);
+        if (XQueryTree(x->display(), parent, &root, &up, &children, &count)) found.assign(children, children + count);
         if (children) XFree(children);
         return found;
     }
@@ -118,7 +50,7 @@ protected:
         PollUntil(
             [&] {
                 std::vector<Window> children = ChildrenOf(parent);
-                if (children.size() == 1 && x.Geometry(children[0]).viewable) child = children[0];
+                if (children.size() == 1 && x->Geometry(children[0]).viewable) child = children[0];
                 return child != 0;
             },
             timeoutMs);
@@ -127,23 +59,19 @@ protected:
     // Gives window the keyboard focus once it is shown: a window found by
     // its name may not be mapped yet, and focus on an unmapped window fails.
     ::testing::AssertionResult FocusWhenShown(Window window, int timeoutMs = 3000) {
-        if (!PollUntil([&] { return x.Geometry(window).viewable; }, timeoutMs))
+        if (!PollUntil([&] { return x->Geometry(window).viewable; }, timeoutMs))
             return ::testing::AssertionFailure() << "never shown";
-        XSetInputFocus(x.display(), window, RevertToParent, CurrentTime);
-        x.Sync();
+        XSetInputFocus(x->display(), window, RevertToParent, CurrentTime);
+        x->Sync();
         return ::testing::AssertionSuccess();
     }
     // A running full-screen saver, shown and settled.
     Window StartFullScreen() {
         Run({"/s"});
-        Window window = FindFullScreenWindow();
+        Window window = FindSaverWindow();
         Pause(300);
         return window;
     }
-
-    lumo_test::X11Client x;
-    std::unique_ptr<lumo_test::ChildProcess> program;
-    std::string settingsFolder;
 };
 
 TEST_F(ProgramTest, ConfigurationDialogOpensForNoArgumentAndTheCSwitch) {
@@ -151,11 +79,11 @@ TEST_F(ProgramTest, ConfigurationDialogOpensForNoArgumentAndTheCSwitch) {
     for (const auto& arguments : commandLines) {
         std::string shown = arguments.empty() ? "(none)" : arguments[0];
         Run(arguments);
-        Window dialog = x.FindWindow(kDialogClass, "", 5000);
+        Window dialog = x->FindWindow(kDialogClass, "", 5000);
         ASSERT_NE(dialog, 0u) << shown;
-        EXPECT_EQ(FindFullScreenWindow(0), 0u) << shown;
+        EXPECT_EQ(FindSaverWindow(0), 0u) << shown;
         ASSERT_TRUE(FocusWhenShown(dialog)) << shown;
-        x.PressKey(XK_Escape);
+        x->PressKey(XK_Escape);
         EXPECT_TRUE(EndsWithZero()) << shown;
     }
 }
@@ -168,49 +96,49 @@ TEST_F(ProgramTest, CommandLinesThatNameNoSaverEndAtOnce) {
         Run(arguments);
         EXPECT_TRUE(EndsWithZero()) << arguments[0] << (arguments.size() > 1 ? " " + arguments[1] : "");
     }
-    EXPECT_EQ(FindFullScreenWindow(0), 0u);
+    EXPECT_EQ(FindSaverWindow(0), 0u);
 }
 
 TEST_F(ProgramTest, FullScreenSwitchesCoverTheScreenUntilAKey) {
     for (const char* fullScreen : {"/s", "-S", "s", "/s:1234"}) {
         Run({fullScreen});
-        Window window = FindFullScreenWindow();
+        Window window = FindSaverWindow();
         ASSERT_NE(window, 0u) << fullScreen;
-        lumo_test::WindowGeometry geometry = x.Geometry(window);
+        lumo_test::WindowGeometry geometry = x->Geometry(window);
         EXPECT_EQ(geometry.x, 0) << fullScreen;
         EXPECT_EQ(geometry.y, 0) << fullScreen;
         EXPECT_EQ(geometry.width, kScreenWidth) << fullScreen;
         EXPECT_EQ(geometry.height, kScreenHeight) << fullScreen;
         Pause(300);
-        x.PressKey(XK_space);
+        x->PressKey(XK_space);
         EXPECT_TRUE(EndsWithZero()) << fullScreen;
     }
 }
 
 TEST_F(ProgramTest, FullScreenStaysOnTopAndHidesThePointer) {
-    x.MovePointer(400, 300);
+    x->MovePointer(400, 300);
     Window window = StartFullScreen();
     ASSERT_NE(window, 0u);
-    EXPECT_TRUE(x.PointerInvisible());
-    Window other = x.CreatePlainWindow(100, 100, 200, 150);
+    EXPECT_TRUE(x->PointerInvisible());
+    Window other = x->CreatePlainWindow(100, 100, 200, 150);
     Pause(400);
-    std::vector<Window> stacking = x.Stacking();
+    std::vector<Window> stacking = x->Stacking();
     ASSERT_FALSE(stacking.empty());
     EXPECT_EQ(stacking.back(), window);
     EXPECT_TRUE(StillRunning(200));
-    XDestroyWindow(x.display(), other);
-    x.Sync();
-    x.PressKey(XK_Escape);
+    XDestroyWindow(x->display(), other);
+    x->Sync();
+    x->PressKey(XK_Escape);
     EXPECT_TRUE(EndsWithZero());
 }
 
 // The window appears under the resting pointer and gets its position as the
 // first mouse move; only a move away from it ends the saver.
 TEST_F(ProgramTest, FirstMouseMoveIsKeptAndTheNextOneEndsTheSaver) {
-    x.MovePointer(120, 90);
+    x->MovePointer(120, 90);
     ASSERT_NE(StartFullScreen(), 0u);
     EXPECT_TRUE(StillRunning(600));
-    x.MovePointer(121, 90);
+    x->MovePointer(121, 90);
     EXPECT_TRUE(EndsWithZero());
 }
 
@@ -221,7 +149,7 @@ TEST_F(ProgramTest, KeysWithAndWithoutAltEndTheSaver) {
     } presses[] = {{XK_a, {}}, {XK_Return, {}}, {XK_x, {XK_Alt_L}}, {XK_F4, {XK_Alt_L}}, {XK_Shift_L, {}}};
     for (const auto& press : presses) {
         ASSERT_NE(StartFullScreen(), 0u);
-        x.PressKey(press.key, press.held);
+        x->PressKey(press.key, press.held);
         EXPECT_TRUE(EndsWithZero()) << XKeysymToString(press.key);
     }
 }
@@ -229,69 +157,69 @@ TEST_F(ProgramTest, KeysWithAndWithoutAltEndTheSaver) {
 TEST_F(ProgramTest, EachMouseButtonEndsTheSaver) {
     for (unsigned int button : {1u, 2u, 3u}) {
         ASSERT_NE(StartFullScreen(), 0u);
-        x.Click(button);
+        x->Click(button);
         EXPECT_TRUE(EndsWithZero()) << "button " << button;
     }
 }
 
 TEST_F(ProgramTest, AnotherClientTakingTheFocusEndsTheSaver) {
     ASSERT_NE(StartFullScreen(), 0u);
-    Window other = x.CreatePlainWindow(0, 0, 50, 50);
-    XSetInputFocus(x.display(), other, RevertToParent, CurrentTime);
-    x.Sync();
+    Window other = x->CreatePlainWindow(0, 0, 50, 50);
+    XSetInputFocus(x->display(), other, RevertToParent, CurrentTime);
+    x->Sync();
     EXPECT_TRUE(EndsWithZero());
-    XDestroyWindow(x.display(), other);
-    x.Sync();
+    XDestroyWindow(x->display(), other);
+    x->Sync();
 }
 
 TEST_F(ProgramTest, PreviewFillsTheHostAndEndsWithIt) {
     for (const char* previewSwitch : {"/p", "-P", "p"}) {
-        Window host = x.CreatePlainWindow(50, 40, 152, 114);
+        Window host = x->CreatePlainWindow(50, 40, 152, 114);
         Run({previewSwitch, std::to_string(host)});
         Window preview = WaitForOnlyChild(host);
         ASSERT_NE(preview, 0u) << previewSwitch;
-        lumo_test::WindowGeometry hostGeometry = x.Geometry(host);
-        lumo_test::WindowGeometry geometry = x.Geometry(preview);
+        lumo_test::WindowGeometry hostGeometry = x->Geometry(host);
+        lumo_test::WindowGeometry geometry = x->Geometry(preview);
         EXPECT_EQ(geometry.x, hostGeometry.x);
         EXPECT_EQ(geometry.y, hostGeometry.y);
         EXPECT_EQ(geometry.width, 152);
         EXPECT_EQ(geometry.height, 114);
         Pause(300);
         // Teal, but for the character that may already be walking in.
-        std::vector<uint32_t> pixels = x.ReadPixels(preview, 0, 0, 152, 114);
+        std::vector<uint32_t> pixels = x->ReadPixels(preview, 0, 0, 152, 114);
         size_t teal = 0;
         for (uint32_t pixel : pixels) teal += IsPlainTeal(pixel);
         EXPECT_GT(teal, pixels.size() * 8 / 10) << std::hex << pixels[0];
         // The preview takes no input: the host keeps it.
         EXPECT_TRUE(StillRunning(100));
-        XDestroyWindow(x.display(), host);
-        x.Sync();
+        XDestroyWindow(x->display(), host);
+        x->Sync();
         EXPECT_TRUE(EndsWithZero()) << previewSwitch;
     }
 }
 
 TEST_F(ProgramTest, PasswordRequestShowsTheMessageUntilOk) {
     Run({"/a"});
-    Window box = x.FindWindow(kMessageBoxClass, kTitle, 3000);
+    Window box = x->FindWindow(kMessageBoxClass, kTitle, 3000);
     ASSERT_NE(box, 0u);
     EXPECT_TRUE(StillRunning(300));
-    EXPECT_EQ(FindFullScreenWindow(0), 0u);
+    EXPECT_EQ(FindSaverWindow(0), 0u);
     ASSERT_TRUE(FocusWhenShown(box));
-    x.PressKey(XK_Return);
+    x->PressKey(XK_Return);
     EXPECT_TRUE(EndsWithZero());
 }
 
 TEST_F(ProgramTest, RefusedTimerShowsTimerErrorAndTheSaverStaysStill) {
     Run({"/s"}, {"LUMO_TEST_FAIL_SETTIMER=1"});
-    Window box = x.FindWindow(kMessageBoxClass, kTitle, 3000);
+    Window box = x->FindWindow(kMessageBoxClass, kTitle, 3000);
     ASSERT_NE(box, 0u);
     ASSERT_TRUE(FocusWhenShown(box));
-    x.PressKey(XK_Return);
-    Window window = FindFullScreenWindow();
+    x->PressKey(XK_Return);
+    Window window = FindSaverWindow();
     ASSERT_NE(window, 0u);
     EXPECT_TRUE(StillRunning(500));
-    EXPECT_EQ(x.FindWindow(kMessageBoxClass, kTitle, 0), 0u);  // shown once
-    x.PressKey(XK_space);
+    EXPECT_EQ(x->FindWindow(kMessageBoxClass, kTitle, 0), 0u);  // shown once
+    x->PressKey(XK_space);
     EXPECT_TRUE(EndsWithZero());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "capture_test_support.h"
+#include "support/bitmap_header.h"
 
 using namespace capture_test;
 
@@ -12,21 +13,8 @@ namespace {
 
 const ::testing::Environment* const kNoDisplay = ::testing::AddGlobalTestEnvironment(new NoDisplayEnvironment);
 
-struct Info {
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[256];
-};
-
-Info InfoFor(LONG width, LONG height, WORD bitCount) {
-    Info info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = width;
-    info.header.biHeight = height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = bitCount;
-    info.header.biCompression = BI_RGB;
-    return info;
-}
+using Info = lumo_test::BitmapInfo256;
+using lumo_test::BitmapHeader;
 
 // The DIB of `bitCount` bits that GetDIBits makes of `bitmap` through a screen
 // context holding `palette` (the default one when null).
@@ -51,11 +39,11 @@ struct DibRead {
 
 DibRead ReadDib(HBITMAP bitmap, LONG width, LONG height, WORD bitCount, HPALETTE palette = nullptr) {
     DibRead read;
-    read.info = InfoFor(width, height, bitCount);
+    read.info = BitmapHeader(width, height, bitCount);
     read.pixels.assign(read.Stride() * size_t(height), 0xEE);
     HDC screen = GetDC(nullptr);
     HPALETTE previous = palette ? SelectPalette(screen, palette, FALSE) : nullptr;
-    read.lines = GetDIBits(screen, bitmap, 0, UINT(height), read.pixels.data(), reinterpret_cast<BITMAPINFO*>(&read.info),
+    read.lines = GetDIBits(screen, bitmap, 0, UINT(height), read.pixels.data(), read.info.info(),
                            DIB_RGB_COLORS);
     if (previous) SelectPalette(screen, previous, TRUE);
     ReleaseDC(nullptr, screen);
@@ -207,13 +195,13 @@ TEST(GetDIBits, ColourTableComesFromTheSelectedPalette) {
 TEST(GetDIBits, WithoutBufferFillsOnlyTheHeaderAndTable) {
     HBITMAP bitmap = MakeDeviceBitmap(641, 3, 32, [](int, int) { return 0xFFFFFFu; });
     HDC screen = GetDC(nullptr);
-    Info info = InfoFor(641, 3, 8);
-    EXPECT_NE(GetDIBits(screen, bitmap, 0, 3, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 0);
+    Info info = BitmapHeader(641, 3, 8);
+    EXPECT_NE(GetDIBits(screen, bitmap, 0, 3, nullptr, info.info(), DIB_RGB_COLORS), 0);
     EXPECT_EQ(info.header.biSizeImage, 644u * 3u);
     EXPECT_EQ(info.header.biClrUsed, 0u);
     EXPECT_EQ(RgbOf(info.colors[255]), 0xFFFFFFu);
-    info = InfoFor(640, 3, 24);
-    GetDIBits(screen, bitmap, 0, 3, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    info = BitmapHeader(640, 3, 24);
+    GetDIBits(screen, bitmap, 0, 3, nullptr, info.info(), DIB_RGB_COLORS);
     EXPECT_EQ(info.header.biSizeImage, 1920u * 3u);
     ReleaseDC(nullptr, screen);
     DeleteObject(bitmap);
@@ -222,16 +210,16 @@ TEST(GetDIBits, WithoutBufferFillsOnlyTheHeaderAndTable) {
 TEST(GetDIBits, ScanLinesCountFromTheBottomAndStayInTheirRows) {
     // Row y of the picture is grey level 10 * y.
     HBITMAP bitmap = MakeDeviceBitmap(2, 5, 32, [](int, int y) { return uint32_t(10 * y) * 0x010101u; });
-    Info info = InfoFor(2, 5, 24);
+    Info info = BitmapHeader(2, 5, 24);
     std::vector<uint8_t> buffer(3 * 8, 0xEE);  // room for three rows of 8 bytes; two are asked for
     HDC screen = GetDC(nullptr);
-    EXPECT_EQ(GetDIBits(screen, bitmap, 1, 2, buffer.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+    EXPECT_EQ(GetDIBits(screen, bitmap, 1, 2, buffer.data(), info.info(), DIB_RGB_COLORS), 2);
     // Scan 1 is picture row 3, scan 2 picture row 2; the third row is untouched.
     EXPECT_EQ(buffer[0], 30);
     EXPECT_EQ(buffer[8], 20);
     EXPECT_EQ(buffer[16], 0xEE);
     // Beyond the last scan nothing is copied.
-    EXPECT_EQ(GetDIBits(screen, bitmap, 5, 2, buffer.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(GetDIBits(screen, bitmap, 5, 2, buffer.data(), info.info(), DIB_RGB_COLORS), 0);
     ReleaseDC(nullptr, screen);
     DeleteObject(bitmap);
 }
@@ -250,8 +238,8 @@ TEST(GetDIBits, RefusesWhatItCannotRead) {
         {screen, bitmap, 32, DIB_RGB_COLORS},  {screen, bitmap, 24, DIB_PAL_COLORS},
     };
     for (const Case& c : cases) {
-        Info info = InfoFor(2, 2, c.bitCount);
-        EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, pixels, reinterpret_cast<BITMAPINFO*>(&info), c.usage), 0)
+        Info info = BitmapHeader(2, 2, c.bitCount);
+        EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, pixels, info.info(), c.usage), 0)
             << c.bitCount;
     }
     ReleaseDC(nullptr, screen);

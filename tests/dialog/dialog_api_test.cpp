@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "support/child_process.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -35,7 +36,7 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
 }  // namespace
 
 // fontconfig keeps its caches until FcFini, which Xft never calls.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return lumo_test::kLeakSuppressionsFlag; }
 
 TEST(DialogApi, RunsATemplateFromMemoryAndReturnsTheEndDialogResult) {
     std::vector<BYTE> bytes = ConfigTemplate();

@@ -22,11 +22,6 @@ using lumo_test::X11Client;
 
 namespace {
 
-#ifdef LUMO_HAVE_SAVER_PROGRAM
-constexpr bool kHaveSaverProgram = true;
-#else
-constexpr bool kHaveSaverProgram = false;
-#endif
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 const char kSection[] = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n";
@@ -52,13 +47,10 @@ protected:
 
     // Starts a program with the dialog and waits until the dialog is up with
     // the keyboard focus: "report" is the test program, which prints what
-    // happens; "config" is the saver's own configuration mode where it is
-    // built, else the test program.
+    // happens; "config" is the saver's own configuration mode.
     void Open(const std::string& mode) {
-        // Under the leak checker, fontconfig's caches are not the program's leaks.
-        std::vector<std::string> environment{std::string("LSAN_OPTIONS=suppressions=") + LUMO_SOURCE_DIR +
-                                             "/tests/dialog/fontconfig_leaks.supp"};
-        if (mode == "config" && kHaveSaverProgram) {
+        std::vector<std::string> environment{lumo_test::LeakSuppressionsOption()};
+        if (mode == "config") {
             programName_ = "lumo-saver";
             child_ = std::make_unique<ChildProcess>(lumo_test::BuiltProgram("lumo-saver"),
                                                     std::vector<std::string>{"/c"}, environment);

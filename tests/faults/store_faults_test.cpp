@@ -2,7 +2,7 @@
 // cannot be read or written, odd character counts, seeds of every length
 // and a store full of noise. The saver runs with its defaults, ends with 0,
 // and never loses what the store held.
-#include "saver_run.h"
+#include "support/saver_run.h"
 
 #include <X11/keysym.h>
 #include <sys/stat.h>
@@ -15,6 +15,9 @@
 
 namespace faults {
 namespace {
+
+using lumo_test::Pause;
+using lumo_test::SaverRun;
 
 // What the program stores at exit after seeding with `seed` and taking one
 // draw: the generator's next value, 4 bytes little-endian.

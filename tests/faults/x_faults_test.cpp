@@ -1,7 +1,7 @@
 // The program against faults of its X surroundings: the server going away,
 // signals, the preview host destroyed or on another screen, the keyboard
 // held by another client, and screens of extreme sizes.
-#include "saver_run.h"
+#include "support/saver_run.h"
 
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -11,6 +11,9 @@
 
 namespace faults {
 namespace {
+
+using lumo_test::Pause;
+using lumo_test::SaverRun;
 
 class XFaultTest : public SaverRun {};
 

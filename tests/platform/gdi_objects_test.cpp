@@ -5,24 +5,12 @@
 
 #include "platform/framework/afx.h"
 #include "platform/win32.h"
+#include "support/bitmap_header.h"
 
 namespace {
 
-struct Info8 {
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[256];
-};
-
-Info8 MakeInfo(LONG width, LONG height, WORD bits) {
-    Info8 info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = width;
-    info.header.biHeight = height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = bits;
-    info.header.biCompression = BI_RGB;
-    return info;
-}
+using lumo_test::BitmapHeader;
+using lumo_test::BitmapInfo256;
 
 }  // namespace
 
@@ -33,10 +21,10 @@ TEST(DibSection, EightAndTwentyFourBitSectionsHavePaddedRows) {
         LONG stride;
     } cases[] = {{170, 219, 8, 172}, {170, 219, 24, 512}, {641, 3, 8, 644}, {1, 1, 24, 4}};
     for (const Case& c : cases) {
-        Info8 info = MakeInfo(c.width, c.height, c.bits);
+        BitmapInfo256 info = BitmapHeader(c.width, c.height, c.bits);
         void* bits = nullptr;
         HDC screen = GetDC(nullptr);
-        HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP bitmap = CreateDIBSection(screen, info.info(), DIB_RGB_COLORS, &bits, nullptr, 0);
         ReleaseDC(nullptr, screen);
         ASSERT_NE(bitmap, nullptr);
         ASSERT_NE(bits, nullptr);
@@ -55,9 +43,9 @@ TEST(DibSection, ImpossibleSizesReturnNull) {
         LONG width, height;
     } cases[] = {{0, 10}, {10, 0}, {-5, 10}, {0x7FFFFFFF, 0x7FFFFFFF}, {100000, 100000}};
     for (const Case& c : cases) {
-        Info8 info = MakeInfo(c.width, c.height, 24);
+        BitmapInfo256 info = BitmapHeader(c.width, c.height, 24);
         void* bits = reinterpret_cast<void*>(1);
-        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+        EXPECT_EQ(CreateDIBSection(nullptr, info.info(), DIB_RGB_COLORS, &bits, nullptr, 0),
                   nullptr)
             << c.width << "x" << c.height;
         EXPECT_EQ(bits, nullptr);
@@ -65,9 +53,9 @@ TEST(DibSection, ImpossibleSizesReturnNull) {
 }
 
 TEST(DeleteObject, DeadHandleIsRefusedNotFreedTwice) {
-    Info8 info = MakeInfo(4, 4, 8);
+    BitmapInfo256 info = BitmapHeader(4, 4, 8);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(nullptr, info.info(), DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_TRUE(DeleteObject(bitmap));
     EXPECT_FALSE(DeleteObject(bitmap));
     EXPECT_FALSE(DeleteObject(nullptr));

@@ -91,4 +91,6 @@ bool ChildProcess::WaitForOutput(const std::string& needle, int timeoutMs) {
 
 std::string BuiltProgram(const std::string& relativePath) { return std::string(LUMO_BINARY_DIR) + "/" + relativePath; }
 
+std::string LeakSuppressionsOption() { return std::string("LSAN_OPTIONS=") + kLeakSuppressionsFlag; }
+
 }  // namespace lumo_test

@@ -39,4 +39,11 @@ private:
 // The path of a program built in this build tree.
 std::string BuiltProgram(const std::string& relativePath);
 
+// The leak checker's flag that tells it fontconfig's caches, which Xft
+// never frees, are not the program's leaks: for a test that draws text in
+// its own process (from __lsan_default_options)...
+inline constexpr char kLeakSuppressionsFlag[] = "suppressions=" LUMO_SOURCE_DIR "/tests/support/fontconfig_leaks.supp";
+// ...and as the environment entry of a program it starts.
+std::string LeakSuppressionsOption();
+
 }  // namespace lumo_test

@@ -6,21 +6,20 @@
 #include <iterator>
 
 #include "platform/linux/testing.h"
+#include "support/bitmap_header.h"
 
 namespace lumo_test {
 namespace {
 
 // A bottom-up DIB in memory, pixels addressed top-down.
 struct TestDib {
-    TestDib(int width, int height, int bitCount) : width(width), height(height), bitCount(bitCount) {
+    TestDib(int width, int height, int bitCount)
+        : width(width), height(height), bitCount(bitCount), header(BitmapHeader(width, height, WORD(bitCount))) {
         stride = size_t((width * bitCount + 31) / 32 * 4);
-        header.resize(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-        auto* info = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
-        *info = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, WORD(bitCount), BI_RGB, 0, 0, 0, 0, 0};
         bits.assign(stride * size_t(height), 0);
     }
-    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(header.data()); }
-    RGBQUAD* Colors() { return reinterpret_cast<RGBQUAD*>(header.data() + sizeof(BITMAPINFOHEADER)); }
+    const BITMAPINFO* Info() const { return header.info(); }
+    RGBQUAD* Colors() { return header.colors; }
     uint8_t* Pixel(int x, int y) { return bits.data() + size_t(height - 1 - y) * stride + size_t(x) * size_t(bitCount / 8); }
     void Set(int x, int y, uint32_t rgb) {
         uint8_t* at = Pixel(x, y);
@@ -32,7 +31,7 @@ struct TestDib {
     }
     int width, height, bitCount;
     size_t stride;
-    std::vector<uint8_t> header;
+    BitmapInfo256 header;
     std::vector<uint8_t> bits;
 };
 

@@ -1,4 +1,4 @@
-#include "saver_run.h"
+#include "support/saver_run.h"
 
 #include <X11/Xutil.h>
 
@@ -8,11 +8,18 @@
 #include <sstream>
 #include <thread>
 
-namespace faults {
+namespace lumo_test {
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-namespace {
+bool PollUntil(const std::function<bool()>& found, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (found()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        Pause(20);
+    }
+}
 
 std::string ClassOf(Display* display, Window window) {
     XClassHint hint{};
@@ -23,12 +30,14 @@ std::string ClassOf(Display* display, Window window) {
     return resClass;
 }
 
-}  // namespace
-
 void SaverRun::SetUp() {
-    char pattern[] = "/tmp/lumo-faults-XXXXXX";
+    char pattern[] = "/tmp/lumo-saver-run-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     home_ = pattern;
+    if (XvfbEnvironment::Server()) {
+        x = std::make_unique<X11Client>();
+        ASSERT_NE(x->display(), nullptr);
+    }
 }
 
 void SaverRun::TearDown() {
@@ -41,18 +50,19 @@ void SaverRun::TearDown() {
 }
 
 void SaverRun::StartServer(const std::vector<std::string>& screens) {
-    server = std::make_unique<lumo_test::XvfbServer>(screens, true);
+    x.reset();
+    server = std::make_unique<XvfbServer>(screens, true);
     ASSERT_TRUE(server->Running()) << "Xvfb refused " << screens[0];
-    x = std::make_unique<lumo_test::X11Client>();
+    x = std::make_unique<X11Client>();
     ASSERT_NE(x->display(), nullptr);
 }
 
-void SaverRun::Run(const std::vector<std::string>& arguments) {
-    std::vector<std::string> environment = {
-        "DISPLAY=" + server->DisplayName(), "XDG_CONFIG_HOME=" + home_,
-        // Under the leak checker, the message box's font caches are not the program's leaks.
-        "LSAN_OPTIONS=suppressions=" LUMO_SOURCE_DIR "/tests/app/fontconfig_leaks.supp"};
-    program = std::make_unique<lumo_test::ChildProcess>(LUMO_PROGRAM, arguments, environment);
+void SaverRun::Run(const std::vector<std::string>& arguments, std::vector<std::string> environment) {
+    if (server) environment.push_back("DISPLAY=" + server->DisplayName());
+    environment.push_back("XDG_CONFIG_HOME=" + home_);
+    environment.push_back(LeakSuppressionsOption());
+    program.reset();
+    program = std::make_unique<ChildProcess>(BuiltProgram("lumo-saver"), arguments, environment);
     ended_ = false;
     exitCode_ = -1;
     ASSERT_TRUE(program->Started());
@@ -70,14 +80,19 @@ bool SaverRun::StillRunning(int forMs) {
 }
 
 Window SaverRun::FindSaverWindow(int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
-        for (Window window : x->Stacking()) {
-            if (ClassOf(x->display(), window).rfind("Afx:", 0) == 0 && x->Geometry(window).viewable) return window;
-        }
-        Pause(20);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return 0;
+    Window shown = 0;
+    PollUntil(
+        [&] {
+            for (Window window : x->Stacking()) {
+                if (ClassOf(x->display(), window).rfind("Afx:", 0) == 0 && x->Geometry(window).viewable) {
+                    shown = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return shown;
 }
 
 bool SaverRun::MessageBoxShown() {
@@ -109,4 +124,4 @@ std::string SaverRun::StoreWith(const std::string& valueLines) {
     return "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n" + valueLines;
 }
 
-}  // namespace faults
+}  // namespace lumo_test

@@ -1,11 +1,14 @@
-// One run of the built program for the fault tests: a private Xvfb with the
-// screens a test asks for, a settings folder of its own (XDG_CONFIG_HOME),
-// and helpers to read the store and find the saver's window.
+// One run of the built program as the host starts it, for the tests of the
+// whole program: a settings folder of its own (XDG_CONFIG_HOME), the test
+// program's Xvfb or a private one a test starts with the screens it asks
+// for, a second client of that server, and the waits and looks these tests
+// share.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,18 +17,27 @@
 #include "support/x11_client.h"
 #include "support/xvfb_server.h"
 
-namespace faults {
+namespace lumo_test {
 
 void Pause(int milliseconds);
+// Asks found() every 20 ms until it is true or timeoutMs have passed (at
+// least once); true when it was.
+bool PollUntil(const std::function<bool()>& found, int timeoutMs);
+// The window's WM_CLASS class; empty when it has none.
+std::string ClassOf(Display* display, Window window);
 
 class SaverRun : public ::testing::Test {
 protected:
+    // A fresh settings folder, and a client of the test program's Xvfb
+    // (XvfbEnvironment) when it has one.
     void SetUp() override;
     void TearDown() override;
 
-    // A server with these screens ("WIDTHxHEIGHTxDEPTH"), and a client of it.
+    // A private server with these screens ("WIDTHxHEIGHTxDEPTH"), and a
+    // client of it, in place of the test program's.
     void StartServer(const std::vector<std::string>& screens = {"320x240x24"});
-    void Run(const std::vector<std::string>& arguments);
+    // Starts the program; a program still running from before is killed.
+    void Run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {});
     // The program ended within the time with exit code 0 (so no signal and
     // no core dump ended it).
     ::testing::AssertionResult EndsWithZero(int timeoutMs = 3000);
@@ -47,9 +59,9 @@ protected:
     static std::string StoreWith(const std::string& valueLines);
 
     std::string home_;
-    std::unique_ptr<lumo_test::XvfbServer> server;
-    std::unique_ptr<lumo_test::X11Client> x;
-    std::unique_ptr<lumo_test::ChildProcess> program;
+    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<X11Client> x;
+    std::unique_ptr<ChildProcess> program;
 
 private:
     // Set once a wait has seen the program end.
@@ -57,4 +69,4 @@ private:
     int exitCode_ = -1;
 };
 
-}  // namespace faults
+}  // namespace lumo_test
