@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Builds the saver (installing what is missing) and runs it.
+# Builds the saver (installing what is missing) and runs it: on your display
+# when there is one, else as a recorded demo (tools/demo.sh). Only the
+# program is built; tools/test.sh builds the tests in the same tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/ensure-packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
-if [ ! -x build/lumo-saver ]; then
-  echo "Built the libraries; the saver itself is not ready yet."
-  exit 0
-fi
+cmake --build build -j "$(nproc)" --target lumo-saver
 if [ -n "${DISPLAY:-}" ]; then
   exec build/lumo-saver /s
 fi
