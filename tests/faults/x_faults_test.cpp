@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 namespace faults {
@@ -45,6 +46,46 @@ TEST_F(XFaultTest, SigtermEndsTheSaverAtOnceWithZero) {
         EXPECT_TRUE(EndsWithZero(1000)) << mode;
         XDestroyWindow(x->display(), host);
         x->Sync();
+    }
+}
+
+// True once the process catches this signal (its SigCgt mask in /proc);
+// waits up to timeoutMs.
+bool CatchesSignal(pid_t pid, int signal, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) != 0) continue;
+            if ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) return true;
+        }
+        Pause(2);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// With the server grabbed, the program stalls in its first X request, before
+// it has any window: a stop signal then must still end it cleanly, with the
+// seed stored as on any other exit.
+TEST_F(XFaultTest, StopSignalBeforeAnyWindowEndsWithZeroAndStoresTheSeed) {
+    StartServer();
+    Window host = x->CreatePlainWindow(0, 0, 152, 112);
+    const std::vector<std::vector<std::string>> runs = {{"/s"}, {"/c"}, {"/a"}, {"/p", std::to_string(host)}};
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const auto& arguments : runs) {
+            SCOPED_TRACE(arguments[0] + " signal " + std::to_string(signal));
+            std::remove(StorePath().c_str());
+            XGrabServer(x->display());
+            x->Sync();
+            Run(arguments);
+            EXPECT_TRUE(CatchesSignal(program->Pid(), signal, 2000)) << "no handler while starting";
+            kill(program->Pid(), signal);
+            Pause(50);
+            XUngrabServer(x->display());
+            x->Sync();
+            EXPECT_TRUE(EndsWithZero(3000));
+            EXPECT_NE(ReadStore().find("\"RandomSeed\"=hex:"), std::string::npos) << ReadStore();
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "../../subset/win32_subset.h"
 #include "../base/linux_handles.h"
+#include "../base/linux_stop_signals.h"
 #include "../gdi/linux_update_region.h"
 
 namespace lumo {
@@ -167,11 +168,6 @@ void ForgetWindowInActivation(HWND window);
 // default arrow), and setting the cursor of the window under the pointer.
 ::Cursor XCursorOf(HCURSOR cursor);
 void ApplyCursorToWindow(WindowRecord& window, HCURSOR cursor);
-
-// Signals and the self-pipe the message loop sleeps on (x11_lifetime.cpp).
-void InstallLifetimeHandlers();
-int SignalPipeFd();
-bool TakeSignalRequest();
 
 // The character of the last translated key, for TranslateMessage.
 void RememberKeyCharacter(HWND window, DWORD time, LPARAM lParam, uint32_t codePoint);

@@ -1,20 +1,21 @@
 // Ending on signals: SIGTERM, SIGINT and SIGHUP write to a pipe the message
 // loop sleeps on, so the loop ends the program in an orderly way, exit code 0.
+#include "linux_stop_signals.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-
-#include "x11_window_state.h"
-
-using namespace lumo;
+#include <initializer_list>
 
 namespace {
 
 int pipeEnds[2] = {-1, -1};
+volatile sig_atomic_t stopRequested = 0;
 
 void WriteToPipe(int) {
+    stopRequested = 1;
     int saved = errno;
     char byte = 1;
     ssize_t ignored = write(pipeEnds[1], &byte, 1);
@@ -43,6 +44,8 @@ void InstallLifetimeHandlers() {
 }
 
 int SignalPipeFd() { return pipeEnds[0]; }
+
+bool StopRequested() { return stopRequested != 0; }
 
 bool TakeSignalRequest() {
     if (pipeEnds[0] < 0) return false;
