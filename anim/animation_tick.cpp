@@ -1,15 +1,16 @@
-// The animation tick, run by the window's 32 ms timer: erase every
-// character from the clean background, advance and redraw the active ones in
-// depth order, let them choose what to do next, bring back those that left,
-// and have the window repaint what changed.
+// The animation tick's work on the scene: erase every character from the
+// clean background, advance and redraw the active ones in depth order, let
+// them choose what to do next and bring back those that left.
+#include "anim/animation_tick.h"
+
 #include <algorithm>
 #include <iterator>
 
+#include "anim/cast.h"
 #include "anim/respawn.h"
 #include "anim/sequence_choice.h"
 #include "anim/sequences.h"
 #include "anim/sprite_clip.h"
-#include "saver/saver_wnd.h"
 
 namespace {
 
@@ -31,28 +32,24 @@ int ActiveSlotCount(int characterCount) { return std::clamp(characterCount, 0, k
 
 }  // namespace
 
-void CSaverWnd::OnTimer(UINT_PTR eventId) {
-    if (eventId != timerId || tickBusy) {
-        CWnd::OnTimer(eventId);
-        return;
-    }
-    tickBusy = 1;
-    const int32_t W = sceneWidth;
-    const int32_t H = sceneHeight;
+void AdvanceScene(SaverScene& scene, ChangedBoxes& changed) {
+    const int32_t W = scene.sceneWidth;
+    const int32_t H = scene.sceneHeight;
     DibImage* frameScratch = DibCreate(kSpriteWidth, kSpriteHeight, 0);
     DibImage* markScratch = DibCreate(kSpriteWidth, kMarkHeight, 0);
+    changed.count = 0;
 
     // Erase every slot's last box, active or not, from the clean background.
-    for (const CharacterSlot& slot : slots) {
+    for (const CharacterSlot& slot : scene.slots) {
         RECT eraseRect = EraseRectOf(slot, H);
-        DibBlit(sceneImage, cleanBackground, eraseRect.left, eraseRect.top, &eraseRect, kKeyOff);
-        ::InvalidateRect(m_hWnd, &eraseRect, FALSE);
+        DibBlit(scene.sceneImage, scene.cleanBackground, eraseRect.left, eraseRect.top, &eraseRect, kKeyOff);
+        changed.boxes[changed.count++] = eraseRect;
     }
 
     bool anyRespawned = false;
-    const int activeCount = ActiveSlotCount(characterCount);
+    const int activeCount = ActiveSlotCount(scene.characterCount);
     for (int index = 0; index < activeCount; ++index) {
-        CharacterSlot& slot = slots[index];
+        CharacterSlot& slot = scene.slots[index];
 
         if (slot.startDelay != 0) {
             --slot.startDelay;
@@ -65,7 +62,7 @@ void CSaverWnd::OnTimer(UINT_PTR eventId) {
         const RECT repaintBox = RepaintBoxOf(boxLeft, slot.y);
 
         // Pictures face left as stored; a character walking right is mirrored.
-        DibCopy(markScratch, groundMark, 0, 0, kKeyOff);
+        DibCopy(markScratch, scene.groundMark, 0, 0, kKeyOff);
         DibCopy(frameScratch, slot.frames[slot.frameIndex], 0, 0, kKeyOff);
         if (!slot.movingLeft) {
             DibMirror(frameScratch);
@@ -74,22 +71,22 @@ void CSaverWnd::OnTimer(UINT_PTR eventId) {
 
         const ClippedSpan columns = ClipSpan(slot.x, kSpriteWidth, W);
 
-        if (slot.frames == spellFrames && slot.frameIndex == kMarkFrameIndex) {
+        if (slot.frames == scene.spellFrames && slot.frameIndex == kMarkFrameIndex) {
             // Stamped into the clean background too, so it stays for good.
             const ClippedSpan markRows = ClipSpan(slot.y + kMarkOffset, kMarkHeight, H);
             RECT markRect = SourceRectOf(columns, markRows);
-            DibBlit(sceneImage, markScratch, columns.destination, markRows.destination, &markRect, kKeyOn);
+            DibBlit(scene.sceneImage, markScratch, columns.destination, markRows.destination, &markRect, kKeyOn);
             markRect = SourceRectOf(columns, markRows);
-            DibBlit(cleanBackground, markScratch, columns.destination, markRows.destination, &markRect, kKeyOn);
-        } else if (slot.frames == tripFrames && slot.frameIndex >= kFirstSlowTripFrame &&
+            DibBlit(scene.cleanBackground, markScratch, columns.destination, markRows.destination, &markRect, kKeyOn);
+        } else if (slot.frames == scene.tripFrames && slot.frameIndex >= kFirstSlowTripFrame &&
                    slot.frameIndex < kFirstSlowTripFrame + std::size(kTripSlowdown)) {
             slot.speed = kTripSlowdown[slot.frameIndex - kFirstSlowTripFrame];
         }
 
         const ClippedSpan rows = ClipSpan(slot.y, kSpriteHeight, H);
         RECT spriteRect = SourceRectOf(columns, rows);
-        DibBlit(sceneImage, frameScratch, columns.destination, rows.destination, &spriteRect, kKeyOn);
-        ::InvalidateRect(m_hWnd, &repaintBox, FALSE);
+        DibBlit(scene.sceneImage, frameScratch, columns.destination, rows.destination, &spriteRect, kKeyOn);
+        changed.boxes[changed.count++] = repaintBox;
 
         // The countdown is 8 bits wide, like the duration bytes it is loaded from.
         slot.countdown = uint8_t(slot.countdown - 1);
@@ -101,29 +98,24 @@ void CSaverWnd::OnTimer(UINT_PTR eventId) {
             }
         }
 
-        if (slot.frames == walkFrames) {
+        if (slot.frames == scene.walkFrames) {
             if (slot.walkSinceSpell < kWalkCounterCap) ++slot.walkSinceSpell;
             if (slot.walkSinceTrip < kWalkCounterCap) ++slot.walkSinceTrip;
         }
 
         const bool sequenceDone = slot.frameIndex == slot.frameCount;
         // The limits are strict: a box just outside an edge is still in play.
-        if ((sequenceDone && slot.frames == tripFrames) || slot.x < -kSpriteWidth || slot.x > W) {
-            RespawnAtEdge(*this, slot);
+        if ((sequenceDone && slot.frames == scene.tripFrames) || slot.x < -kSpriteWidth || slot.x > W) {
+            RespawnAtEdge(scene, slot);
             anyRespawned = true;
             continue;
         }
-        if (sequenceDone) ChooseWhatFollows(*this, slot);
+        if (sequenceDone) ChooseWhatFollows(scene, slot);
     }
 
     // Respawned characters took new heights; restore the depth order.
-    if (anyRespawned) SortSlotsByY();
-
-    // The preview scales the whole scene, so the boxes do not match the window.
-    if (previewMode) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    if (anyRespawned) SortSlotsByY(scene);
 
     ReleaseScratch(frameScratch);
     ReleaseScratch(markScratch);
-    tickBusy = 0;
-    ::UpdateWindow(m_hWnd);
 }

@@ -1,11 +1,12 @@
 // The cast: loading the three sequences, placing the nine characters at
 // random just outside the scene and ordering them by height.
+#include "anim/cast.h"
+
 #include <utility>
 
 #include "anim/entry_position.h"
 #include "anim/random.h"
 #include "anim/sequences.h"
-#include "saver/saver_wnd.h"
 
 namespace {
 
@@ -42,31 +43,33 @@ void PlaceSlot(CharacterSlot& slot, DibImage** walkFrames, const uint8_t* walkDu
 
 }  // namespace
 
-void CSaverWnd::SetUpCast() {
-    for (DibImage*& frame : spellFrames) frame = nullptr;
-    for (DibImage*& frame : tripFrames) frame = nullptr;
-    for (DibImage*& frame : walkFrames) frame = nullptr;
+void SetUpCast(SaverScene& scene) {
+    for (DibImage*& frame : scene.spellFrames) frame = nullptr;
+    for (DibImage*& frame : scene.tripFrames) frame = nullptr;
+    for (DibImage*& frame : scene.walkFrames) frame = nullptr;
 
-    LoadSequence(spellFrames, spellDurations, kSpellBitmaps, kSpellDurationBytes, kSpellFrameCount);
-    LoadSequence(tripFrames, tripDurations, kTripBitmaps, kTripDurationBytes, kTripFrameCount);
-    LoadSequence(walkFrames, walkDurations, kWalkBitmaps, kWalkDurationBytes, kWalkFrameCount);
+    LoadSequence(scene.spellFrames, scene.spellDurations, kSpellBitmaps, kSpellDurationBytes, kSpellFrameCount);
+    LoadSequence(scene.tripFrames, scene.tripDurations, kTripBitmaps, kTripDurationBytes, kTripFrameCount);
+    LoadSequence(scene.walkFrames, scene.walkDurations, kWalkBitmaps, kWalkDurationBytes, kWalkFrameCount);
 
-    for (CharacterSlot& slot : slots) PlaceSlot(slot, walkFrames, walkDurations, sceneWidth, sceneHeight);
-    SortSlotsByY();
+    for (CharacterSlot& slot : scene.slots)
+        PlaceSlot(slot, scene.walkFrames, scene.walkDurations, scene.sceneWidth, scene.sceneHeight);
+    SortSlotsByY(scene);
 
     // The highest character walks through the middle of the scene instead;
     // its erase box stays where it was placed.
-    slots[0].y = (sceneHeight - kSpriteHeight) / 2;
+    scene.slots[0].y = (scene.sceneHeight - kSpriteHeight) / 2;
 
     // They enter one after another, ten ticks apart, in depth order.
-    for (int j = 0; j < kSlotCount; ++j) slots[j].startDelay = 10 * j;
+    for (int j = 0; j < kSlotCount; ++j) scene.slots[j].startDelay = 10 * j;
 
-    groundMark = DibLoadResource(kGroundMarkBitmap);
+    scene.groundMark = DibLoadResource(kGroundMarkBitmap);
 }
 
 // An exchange sort on y. It is not stable: an exchange can carry a slot past
 // another with the same y, and the characters' depth order depends on that.
-void CSaverWnd::SortSlotsByY() {
+void SortSlotsByY(SaverScene& scene) {
+    CharacterSlot* slots = scene.slots;
     for (int i = 0; i < kSlotCount - 1; ++i) {
         for (int j = i + 1; j < kSlotCount; ++j) {
             if (slots[i].y > slots[j].y) std::swap(slots[i], slots[j]);

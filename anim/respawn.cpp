@@ -3,14 +3,13 @@
 
 #include "anim/entry_position.h"
 #include "anim/random.h"
-#include "saver/saver_wnd.h"
 
-void RespawnAtEdge(CSaverWnd& window, CharacterSlot& slot) {
-    UseSequence(slot, window.walkFrames, window.walkDurations, kWalkFrameCount);
+void RespawnAtEdge(SaverScene& scene, CharacterSlot& slot) {
+    UseSequence(slot, scene.walkFrames, scene.walkDurations, kWalkFrameCount);
     slot.movingLeft = NextRandom() % 2 == 0 ? 1 : 0;
-    slot.y = EntryTop(NextRandom(), window.sceneHeight);
-    slot.x = EntryLeft(slot.movingLeft, window.sceneWidth);
+    slot.y = EntryTop(NextRandom(), scene.sceneHeight);
+    slot.x = EntryLeft(slot.movingLeft, scene.sceneWidth);
     slot.frameIndex = uint32_t(NextRandom() % kWalkFrameCount);
     slot.speed = 8;
-    slot.countdown = uint8_t(2 * window.walkDurations[slot.frameIndex]);
+    slot.countdown = uint8_t(2 * scene.walkDurations[slot.frameIndex]);
 }

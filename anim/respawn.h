@@ -3,10 +3,9 @@
 #pragma once
 
 #include "anim/character_slot.h"
-
-class CSaverWnd;
+#include "anim/saver_scene.h"
 
 // Three draws: direction, height, starting frame. The erase box, the walking
 // counters and the start delay stay, so the next tick still erases the box
 // drawn before the respawn.
-void RespawnAtEdge(CSaverWnd& window, CharacterSlot& slot);
+void RespawnAtEdge(SaverScene& scene, CharacterSlot& slot);

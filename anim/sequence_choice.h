@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "anim/character_slot.h"
-
-class CSaverWnd;
+#include "anim/saver_scene.h"
 
 // Ticks of walking a character needs since its last spell, and since its last
 // trip, before it may begin either again.
@@ -15,4 +14,4 @@ constexpr int32_t kWalkBeforeTrip = 120;
 
 // One draw for the spell, and a second for the trip unless a spell began.
 // The draws are taken whether or not the walking counters allow either.
-void ChooseWhatFollows(CSaverWnd& window, CharacterSlot& slot);
+void ChooseWhatFollows(SaverScene& scene, CharacterSlot& slot);

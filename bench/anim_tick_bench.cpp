@@ -11,6 +11,8 @@
 #include <memory>
 #include <thread>
 
+#include "anim/cast.h"
+#include "capture/scene_background.h"
 #include "saver/saver_wnd.h"
 #include "support/xvfb_server.h"
 
@@ -39,8 +41,8 @@ std::unique_ptr<CSaverWnd> MakeWindowlessSaver(int32_t width, int32_t height, bo
     saver->sceneImage = MakeBusyScene(width, height, trueColour);
     saver->cleanBackground = DibCreate(width, height, trueColour ? 1 : 0);
     DibCopy(saver->cleanBackground, saver->sceneImage, 0, 0, kKeyOff);
-    saver->SetUpCast();
-    saver->AdoptSpriteColors(saver->walkFrames[0]);
+    SetUpCast(*saver);
+    AdoptSpriteColors(*saver, saver->walkFrames[0]);
     saver->characterCount = kSlotCount;
     saver->timerId = 69;
     return saver;

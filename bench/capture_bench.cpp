@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "capture/capture.h"
+#include "capture/scene_background.h"
 #include "saver/saver_wnd.h"
 #include "support/xvfb_server.h"
 // Xlib's macros come after the C++ headers.
@@ -51,7 +52,7 @@ void BM_PrepareSceneBackground(benchmark::State& state) {
     RECT rect{0, 0, LONG(state.range(0)), LONG(state.range(1))};
     for (auto _ : state) {
         CSaverWnd window(0);
-        window.PrepareSceneBackground(rect, nullptr);
+        PrepareSceneBackground(window, rect, nullptr);
         if (!window.sceneImage || window.scene8Bit) {
             state.SkipWithError("no 24-bit scene");
             break;

@@ -1,11 +1,11 @@
-// The saver window's scene image and clean background: built once while the
-// window is created, from the desktop in full-screen mode or as a plain teal
-// field for the preview; an 8-bit scene later takes the sprites' colours.
+// The saver's scene image and clean background, from the desktop or as the
+// preview's teal field, and the sprites' colours for an 8-bit scene.
+#include "capture/scene_background.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "capture/capture.h"
-#include "saver/saver_wnd.h"
 
 namespace {
 
@@ -107,20 +107,21 @@ DibImage* CopyOfScene(DibImage* scene) {
 
 }  // namespace
 
-void CSaverWnd::PrepareSceneBackground(const RECT& rect, CWnd* parent) {
+void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent) {
     if (parent) {
-        sceneImage = NewFilledScene(kPreviewWidth, kPreviewHeight);
-        scene8Bit = 1;
+        scene.sceneImage = NewFilledScene(kPreviewWidth, kPreviewHeight);
+        scene.scene8Bit = 1;
     } else {
-        sceneImage = SceneFromDesktop(rect, &scene8Bit);
+        scene.sceneImage = SceneFromDesktop(rect, &scene.scene8Bit);
     }
-    cleanBackground = sceneImage ? CopyOfScene(sceneImage) : nullptr;
+    scene.cleanBackground = scene.sceneImage ? CopyOfScene(scene.sceneImage) : nullptr;
     // The window needs both images; when memory runs out it gets neither.
-    if (!cleanBackground) FreeImage(sceneImage);
+    if (!scene.cleanBackground) FreeImage(scene.sceneImage);
 }
 
-void CSaverWnd::AdoptSpriteColors(DibImage* frame) {
-    if (!scene8Bit || !sceneImage) return;
+void AdoptSpriteColors(SaverScene& scene, DibImage* frame) {
+    DibImage* sceneImage = scene.sceneImage;
+    if (!scene.scene8Bit || !sceneImage) return;
     DibCopyColorTable(sceneImage, frame);
     if (sceneImage->ownsPalette) delete sceneImage->palette;
     sceneImage->palette = nullptr;

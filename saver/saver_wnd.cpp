@@ -4,7 +4,10 @@
 
 #include <ctime>
 
+#include "anim/animation_tick.h"
+#include "anim/cast.h"
 #include "anim/random.h"
+#include "capture/scene_background.h"
 
 namespace {
 
@@ -50,15 +53,15 @@ BOOL CSaverWnd::CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, 
     SeedRandom(uint32_t(std::time(nullptr)));
     previewMode = parent ? 1 : 0;
 
-    PrepareSceneBackground(rect, parent);
+    PrepareSceneBackground(*this, rect, parent);
     // Without both images (a screen too large for memory) there is nothing to
     // animate or paint: no window is made.
     if (!sceneImage || !cleanBackground) {
         ReleaseCastAndBackground();
         return FALSE;
     }
-    SetUpCast();
-    AdoptSpriteColors(walkFrames[0]);
+    SetUpCast(*this);
+    AdoptSpriteColors(*this, walkFrames[0]);
 
     // A window destroyed while it is being created (a WM_CLOSE handled by the
     // timer error's message box, a host that vanished) must leave the object
@@ -82,6 +85,24 @@ int CSaverWnd::OnCreate(LPCREATESTRUCT createStruct) {
     InvalidateRect(nullptr, FALSE);
     UpdateWindow();
     return 0;
+}
+
+void CSaverWnd::OnTimer(UINT_PTR eventId) {
+    if (eventId != timerId || tickBusy) {
+        CWnd::OnTimer(eventId);
+        return;
+    }
+    tickBusy = 1;
+    ChangedBoxes changed;
+    AdvanceScene(*this, changed);
+    // The preview scales the whole scene, so the boxes do not match the window.
+    if (previewMode) {
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    } else {
+        for (int i = 0; i < changed.count; ++i) ::InvalidateRect(m_hWnd, &changed.boxes[i], FALSE);
+    }
+    tickBusy = 0;
+    ::UpdateWindow(m_hWnd);
 }
 
 void CSaverWnd::OnPaint() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "anim/animation_tick.h"
 #include "anim/random.h"
 #include "anim/sequences.h"
 
@@ -130,45 +131,51 @@ bool MarkBlockShownAt(const DibImage* image, int32_t left, int32_t top, bool mir
     return true;
 }
 
-void CastFixture::MakeWindow(int32_t width, int32_t height, int bitCount, CSaverWnd* object) {
-    ReleaseWindow();
+void CastFixture::MakeScene(int32_t width, int32_t height, int bitCount, CSaverWnd* saverWindow) {
+    ReleaseScene();
     W = width;
     H = height;
-    window.reset(object ? object : new CSaverWnd(0));
-    window->sceneWidth = width;
-    window->sceneHeight = height;
-    window->timerId = 69;
-    window->tickBusy = 0;
-    window->previewMode = 0;
-    window->scene8Bit = bitCount == 8;
+    if (saverWindow) {
+        window.reset(saverWindow);
+        window->timerId = 69;
+        window->tickBusy = 0;
+        scene = window.get();
+    } else {
+        record = std::make_unique<SaverScene>();
+        scene = record.get();
+    }
+    scene->sceneWidth = width;
+    scene->sceneHeight = height;
+    scene->previewMode = 0;
+    scene->scene8Bit = bitCount == 8;
 
-    window->cleanBackground = DibCreate(width, height, bitCount == 24);
-    FillImage(window->cleanBackground, BackgroundAt);
-    window->sceneImage = DibCreate(width, height, bitCount == 24);
-    DibCopy(window->sceneImage, window->cleanBackground, 0, 0, kKeyOff);
+    scene->cleanBackground = DibCreate(width, height, bitCount == 24);
+    FillImage(scene->cleanBackground, BackgroundAt);
+    scene->sceneImage = DibCreate(width, height, bitCount == 24);
+    DibCopy(scene->sceneImage, scene->cleanBackground, 0, 0, kKeyOff);
 
     for (int i = 0; i < kWalkFrameCount; ++i) {
-        window->walkFrames[i] = MakeCodedFrame(BYTE(kWalkCode + i));
-        window->walkDurations[i] = kWalkDurationBytes[i];
+        scene->walkFrames[i] = MakeCodedFrame(BYTE(kWalkCode + i));
+        scene->walkDurations[i] = kWalkDurationBytes[i];
     }
     for (int i = 0; i < kTripFrameCount; ++i) {
-        window->tripFrames[i] = MakeCodedFrame(BYTE(kTripCode + i));
-        window->tripDurations[i] = kTripDurationBytes[i];
+        scene->tripFrames[i] = MakeCodedFrame(BYTE(kTripCode + i));
+        scene->tripDurations[i] = kTripDurationBytes[i];
     }
     for (int i = 0; i < kSpellFrameCount; ++i) {
-        window->spellFrames[i] = MakeCodedFrame(BYTE(kSpellCode + i));
-        window->spellDurations[i] = kSpellDurationBytes[i];
+        scene->spellFrames[i] = MakeCodedFrame(BYTE(kSpellCode + i));
+        scene->spellDurations[i] = kSpellDurationBytes[i];
     }
-    window->groundMark = MakeMark();
+    scene->groundMark = MakeMark();
 
-    for (CharacterSlot& slot : window->slots) slot = ParkedSlot();
-    window->characterCount = 1;
+    for (CharacterSlot& slot : scene->slots) slot = ParkedSlot();
+    scene->characterCount = 1;
 }
 
 CharacterSlot CastFixture::WalkingSlot(int32_t x, int32_t y, int32_t movingLeft) const {
     CharacterSlot slot{};
-    slot.frames = window->walkFrames;
-    slot.durations = window->walkDurations;
+    slot.frames = scene->walkFrames;
+    slot.durations = scene->walkDurations;
     slot.frameCount = kWalkFrameCount;
     slot.x = x;
     slot.y = y;
@@ -187,34 +194,43 @@ CharacterSlot CastFixture::ParkedSlot() const {
     return slot;
 }
 
-void CastFixture::Tick() { window->OnTimer(window->timerId); }
+void CastFixture::Tick() {
+    if (window) {
+        window->OnTimer(window->timerId);
+        return;
+    }
+    ChangedBoxes changed;
+    AdvanceScene(*scene, changed);
+}
 
 BYTE CastFixture::DrawnCodeAt(int32_t x, int32_t y) const {
-    return *PixelView(window->sceneImage).At(x + kSpriteWidth / 2, y + kBandRows / 2);
+    return *PixelView(scene->sceneImage).At(x + kSpriteWidth / 2, y + kBandRows / 2);
 }
 
 bool CastFixture::SceneShowsOnlyBackground() const {
-    PixelView scene(window->sceneImage);
-    PixelView clean(window->cleanBackground);
+    PixelView shown(scene->sceneImage);
+    PixelView clean(scene->cleanBackground);
     for (int32_t y = 0; y < H; ++y) {
-        if (memcmp(scene.At(0, y), clean.At(0, y), size_t(W) * scene.bytesPerPixel) != 0) return false;
+        if (memcmp(shown.At(0, y), clean.At(0, y), size_t(W) * shown.bytesPerPixel) != 0) return false;
     }
     return true;
 }
 
-void CastFixture::ReleaseWindow() {
-    if (!window) return;
+void CastFixture::ReleaseScene() {
+    if (!scene) return;
     auto release = [](DibImage*& image) {
         if (image) ImageDeleter()(image);
         image = nullptr;
     };
-    for (DibImage*& frame : window->walkFrames) release(frame);
-    for (DibImage*& frame : window->tripFrames) release(frame);
-    for (DibImage*& frame : window->spellFrames) release(frame);
-    release(window->groundMark);
-    release(window->cleanBackground);
-    release(window->sceneImage);
-    if (window->GetSafeHwnd()) window->DestroyWindow();
+    for (DibImage*& frame : scene->walkFrames) release(frame);
+    for (DibImage*& frame : scene->tripFrames) release(frame);
+    for (DibImage*& frame : scene->spellFrames) release(frame);
+    release(scene->groundMark);
+    release(scene->cleanBackground);
+    release(scene->sceneImage);
+    scene = nullptr;
+    record.reset();
+    if (window && window->GetSafeHwnd()) window->DestroyWindow();
     window.reset();
 }
 

@@ -1,6 +1,7 @@
-// A saver window for the animation's tests, without a real window: a scene
-// and clean background made here, frames whose pixels tell which one was
-// drawn, a ground mark, and helpers to set slots up by hand and read pixels.
+// A scene for the animation's tests: a scene image and clean background made
+// here, frames whose pixels tell which one was drawn, a ground mark, and
+// helpers to set slots up by hand and read pixels. The tests of the window's
+// own part of the tick put the same scene into a saver window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "anim/saver_scene.h"
 #include "saver/saver_wnd.h"
 
 namespace animtest {
@@ -71,19 +73,20 @@ bool MarkBlockShownAt(const DibImage* image, int32_t left, int32_t top, bool mir
 
 class CastFixture : public ::testing::Test {
 protected:
-    void TearDown() override { ReleaseWindow(); }
-    // Releases every image the window holds, then the window.
-    void ReleaseWindow();
+    void TearDown() override { ReleaseScene(); }
+    // Releases every image the scene holds, then the record or the window.
+    void ReleaseScene();
 
-    // A window with a scene and clean background of the given size and depth,
-    // the 38 test frames, the test mark and nine slots parked out of the way.
-    // The fixture takes `object` as the window when one is given.
-    void MakeWindow(int32_t width, int32_t height, int bitCount = 8, CSaverWnd* object = nullptr);
+    // A scene and clean background of the given size and depth, the 38 test
+    // frames, the test mark and nine slots parked out of the way. The scene is
+    // a record of its own, or `saverWindow`, which the fixture then owns.
+    void MakeScene(int32_t width, int32_t height, int bitCount = 8, CSaverWnd* saverWindow = nullptr);
 
     // A walking slot at frame 0 that acts on the next tick.
     CharacterSlot WalkingSlot(int32_t x, int32_t y, int32_t movingLeft) const;
     // A slot well below every other, never drawn unless made active.
     CharacterSlot ParkedSlot() const;
+    // One tick: the scene's own work on a bare record, the timer message on a window.
     void Tick();
 
     // The code of the frame drawn in the scene with its box at (x, y).
@@ -91,7 +94,9 @@ protected:
     // Whether the scene shows the clean background over the whole scene.
     bool SceneShowsOnlyBackground() const;
 
-    std::unique_ptr<CSaverWnd> window;
+    SaverScene* scene = nullptr;              // the record or the window's
+    std::unique_ptr<SaverScene> record;       // a scene without a window
+    std::unique_ptr<CSaverWnd> window;        // a scene inside a saver window
     int32_t W = 0;
     int32_t H = 0;
 };

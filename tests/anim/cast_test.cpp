@@ -1,4 +1,5 @@
 // Placement of the cast at start-up and the depth sort.
+#include "anim/cast.h"
 #include "anim/random.h"
 #include "cast_fixture.h"
 
@@ -8,14 +9,15 @@ namespace {
 class CastSetUp : public CastFixture {
 protected:
     void SetUpCastOn(int32_t width, int32_t height, uint32_t seed) {
-        ReleaseWindow();
-        window.reset(new CSaverWnd(0));
-        window->sceneWidth = width;
-        window->sceneHeight = height;
+        ReleaseScene();
+        record = std::make_unique<SaverScene>();
+        scene = record.get();
+        scene->sceneWidth = width;
+        scene->sceneHeight = height;
         W = width;
         H = height;
         SeedRandom(seed);
-        window->SetUpCast();
+        SetUpCast(*scene);
     }
 };
 
@@ -41,7 +43,7 @@ TEST_F(CastSetUp, SeedOnePlacesSortsAndStaggersTheNineSlots) {
 
     for (int j = 0; j < kSlotCount; ++j) {
         SCOPED_TRACE(j);
-        const CharacterSlot& slot = window->slots[j];
+        const CharacterSlot& slot = scene->slots[j];
         const Placement& placed = kSeedOnePlacements[kSortedPlacement[j]];
         EXPECT_EQ(slot.y, j == 0 ? 130 : placed.y);
         EXPECT_EQ(slot.eraseY, placed.y);
@@ -49,8 +51,8 @@ TEST_F(CastSetUp, SeedOnePlacesSortsAndStaggersTheNineSlots) {
         EXPECT_EQ(slot.frameIndex, placed.frameIndex);
         EXPECT_EQ(slot.x, placed.movingLeft ? 640 : -170);
         EXPECT_EQ(slot.eraseX, placed.movingLeft ? 470 : 0);
-        EXPECT_EQ(slot.frames, window->walkFrames);
-        EXPECT_EQ(slot.durations, window->walkDurations);
+        EXPECT_EQ(slot.frames, scene->walkFrames);
+        EXPECT_EQ(slot.durations, scene->walkDurations);
         EXPECT_EQ(slot.frameCount, 12u);
         EXPECT_EQ(slot.countdown, 2);
         EXPECT_EQ(slot.speed, 8);
@@ -62,9 +64,9 @@ TEST_F(CastSetUp, SeedOnePlacesSortsAndStaggersTheNineSlots) {
 
 TEST_F(CastSetUp, CentredSlotFollowsTheSceneHeight) {
     SetUpCastOn(800, 600, 1);
-    EXPECT_EQ(window->slots[0].y, 190);
+    EXPECT_EQ(scene->slots[0].y, 190);
     SetUpCastOn(640, 480, 1);
-    EXPECT_EQ(window->slots[0].y, 130);
+    EXPECT_EQ(scene->slots[0].y, 130);
 }
 
 TEST_F(CastSetUp, DurationTablesHoldTheRhythm) {
@@ -73,26 +75,26 @@ TEST_F(CastSetUp, DurationTablesHoldTheRhythm) {
     const uint8_t trip[11] = {1, 1, 3, 5, 10, 1, 20, 1, 1, 1, 20};
     const uint8_t spell[15] = {8, 2, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(std::vector<uint8_t>(walk, walk + 12),
-              std::vector<uint8_t>(window->walkDurations, window->walkDurations + 12));
+              std::vector<uint8_t>(scene->walkDurations, scene->walkDurations + 12));
     EXPECT_EQ(std::vector<uint8_t>(trip, trip + 11),
-              std::vector<uint8_t>(window->tripDurations, window->tripDurations + 11));
+              std::vector<uint8_t>(scene->tripDurations, scene->tripDurations + 11));
     EXPECT_EQ(std::vector<uint8_t>(spell, spell + 15),
-              std::vector<uint8_t>(window->spellDurations, window->spellDurations + 15));
+              std::vector<uint8_t>(scene->spellDurations, scene->spellDurations + 15));
 }
 
 class SortSlots : public CastFixture {
 protected:
-    void SetUp() override { MakeWindow(640, 480); }
+    void SetUp() override { MakeScene(640, 480); }
     // Marks each slot with its starting index in x and gives it a height.
     void SetHeights(const std::vector<int32_t>& heights) {
         for (int i = 0; i < kSlotCount; ++i) {
-            window->slots[i].x = i;
-            window->slots[i].y = heights[size_t(i)];
+            scene->slots[i].x = i;
+            scene->slots[i].y = heights[size_t(i)];
         }
     }
     std::vector<int32_t> OrderByStartingIndex() const {
         std::vector<int32_t> order;
-        for (const CharacterSlot& slot : window->slots) order.push_back(slot.x);
+        for (const CharacterSlot& slot : scene->slots) order.push_back(slot.x);
         return order;
     }
 };
@@ -114,16 +116,16 @@ TEST_F(SortSlots, OrdersAllNineBySignedHeightWithoutExchangingEquals) {
     for (const SortCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetHeights(c.heights);
-        window->SortSlotsByY();
+        SortSlotsByY(*scene);
         EXPECT_EQ(OrderByStartingIndex(), c.order);
     }
 }
 
 TEST_F(SortSlots, MovesWholeRecords) {
     SetHeights({9, 8, 7, 6, 5, 4, 3, 2, 1});
-    for (int i = 0; i < kSlotCount; ++i) window->slots[i].walkSinceSpell = 1000 + i;
-    window->SortSlotsByY();
-    for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(window->slots[i].walkSinceSpell - 1000, window->slots[i].x);
+    for (int i = 0; i < kSlotCount; ++i) scene->slots[i].walkSinceSpell = 1000 + i;
+    SortSlotsByY(*scene);
+    for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(scene->slots[i].walkSinceSpell - 1000, scene->slots[i].x);
 }
 
 }  // namespace

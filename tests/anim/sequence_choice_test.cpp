@@ -30,7 +30,7 @@ const ChoiceCase kChoices[] = {
 
 class SequenceChoice : public CastFixture {
 protected:
-    void SetUp() override { MakeWindow(640, 480); }
+    void SetUp() override { MakeScene(640, 480); }
 };
 
 TEST_F(SequenceChoice, DrawsAndGatesDecide) {
@@ -47,15 +47,15 @@ TEST_F(SequenceChoice, DrawsAndGatesDecide) {
         slot.countdown = 0;
         slot.walkSinceSpell = c.sinceSpell;
         slot.walkSinceTrip = c.sinceTrip;
-        ChooseWhatFollows(*window, slot);
+        ChooseWhatFollows(*scene, slot);
 
         EXPECT_EQ(NextRandom(), draws[size_t(c.drawsTaken)]);
         EXPECT_EQ(slot.frameIndex, 0u);
         EXPECT_EQ(slot.x, 300);
         switch (c.next) {
         case kSpell:
-            EXPECT_EQ(slot.frames, window->spellFrames);
-            EXPECT_EQ(slot.durations, window->spellDurations);
+            EXPECT_EQ(slot.frames, scene->spellFrames);
+            EXPECT_EQ(slot.durations, scene->spellDurations);
             EXPECT_EQ(slot.frameCount, 15u);
             EXPECT_EQ(slot.speed, 0);
             EXPECT_EQ(slot.countdown, 16);
@@ -63,8 +63,8 @@ TEST_F(SequenceChoice, DrawsAndGatesDecide) {
             EXPECT_EQ(slot.walkSinceTrip, c.sinceTrip);
             break;
         case kTrip:
-            EXPECT_EQ(slot.frames, window->tripFrames);
-            EXPECT_EQ(slot.durations, window->tripDurations);
+            EXPECT_EQ(slot.frames, scene->tripFrames);
+            EXPECT_EQ(slot.durations, scene->tripDurations);
             EXPECT_EQ(slot.frameCount, 11u);
             EXPECT_EQ(slot.speed, 8);
             EXPECT_EQ(slot.countdown, 2);
@@ -72,7 +72,7 @@ TEST_F(SequenceChoice, DrawsAndGatesDecide) {
             EXPECT_EQ(slot.walkSinceSpell, c.sinceSpell);
             break;
         case kWalk:
-            EXPECT_EQ(slot.frames, window->walkFrames);
+            EXPECT_EQ(slot.frames, scene->walkFrames);
             EXPECT_EQ(slot.frameCount, 12u);
             EXPECT_EQ(slot.countdown, 2);
             EXPECT_EQ(slot.walkSinceSpell, c.sinceSpell);
@@ -85,16 +85,16 @@ TEST_F(SequenceChoice, DrawsAndGatesDecide) {
 TEST_F(SequenceChoice, FinishedSpellAlwaysWalksOn) {
     SeedWhere([] { return NextRandom() % 3 == 0; });
     CharacterSlot slot = WalkingSlot(300, 100, 0);
-    slot.frames = window->spellFrames;
-    slot.durations = window->spellDurations;
+    slot.frames = scene->spellFrames;
+    slot.durations = scene->spellDurations;
     slot.frameCount = 15;
     slot.frameIndex = 15;
     slot.speed = 0;
     slot.walkSinceSpell = 0;
     slot.walkSinceTrip = 240;
-    ChooseWhatFollows(*window, slot);
-    EXPECT_EQ(slot.frames, window->walkFrames);
-    EXPECT_EQ(slot.durations, window->walkDurations);
+    ChooseWhatFollows(*scene, slot);
+    EXPECT_EQ(slot.frames, scene->walkFrames);
+    EXPECT_EQ(slot.durations, scene->walkDurations);
     EXPECT_EQ(slot.frameCount, 12u);
     EXPECT_EQ(slot.frameIndex, 0u);
     EXPECT_EQ(slot.speed, 8);

@@ -13,9 +13,9 @@ struct Placement {
 
 class TickClip : public CastFixture {
 protected:
-    void SetUp() override { MakeWindow(640, 480); }
+    void SetUp() override { MakeScene(640, 480); }
 
-    // Replaces an image of the window with a new one, releasing the old.
+    // Replaces an image of the scene with a new one, releasing the old.
     static void Replace(DibImage*& slot, DibImage* image) {
         ImageDeleter()(slot);
         slot = image;
@@ -38,17 +38,17 @@ const Placement kPlacements[] = {
 TEST_F(TickClip, SpriteShowsExactlyItsPartInsideTheScene) {
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << (p.movingLeft ? " left" : " right"));
-        MakeWindow(640, 480);
-        Replace(window->walkFrames[0], MakeRuler(kSpriteWidth, kSpriteHeight));
-        window->slots[0] = WalkingSlot(p.x, p.y, p.movingLeft);
+        MakeScene(640, 480);
+        Replace(scene->walkFrames[0], MakeRuler(kSpriteWidth, kSpriteHeight));
+        scene->slots[0] = WalkingSlot(p.x, p.y, p.movingLeft);
         Tick();
-        EXPECT_TRUE(ImageMatches(window->sceneImage, [p](int32_t x, int32_t y) {
+        EXPECT_TRUE(ImageMatches(scene->sceneImage, [p](int32_t x, int32_t y) {
             const int32_t column = PictureColumn(p, x);
             const int32_t row = y - p.y;
             if (column < 0 || row < 0 || row >= kSpriteHeight) return BackgroundAt(x, y);
             return RulerAt(column, row);
         }));
-        ReleaseWindow();
+        ReleaseScene();
     }
 }
 
@@ -62,13 +62,13 @@ const Placement kMarkPlacements[] = {
 TEST_F(TickClip, MarkShowsExactlyItsPartInsideTheScene) {
     for (const Placement& p : kMarkPlacements) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << (p.movingLeft ? " left" : " right"));
-        MakeWindow(640, 480);
-        Replace(window->groundMark, MakeRuler(kSpriteWidth, kMarkHeight));
+        MakeScene(640, 480);
+        Replace(scene->groundMark, MakeRuler(kSpriteWidth, kMarkHeight));
         CharacterSlot slot = WalkingSlot(p.x, p.y, p.movingLeft);
-        slot.frames = window->spellFrames;
+        slot.frames = scene->spellFrames;
         slot.frameCount = 15;
         slot.frameIndex = 5;
-        window->slots[0] = slot;
+        scene->slots[0] = slot;
         Tick();
         auto expected = [p](int32_t x, int32_t y) {
             const int32_t column = PictureColumn(p, x);
@@ -76,54 +76,54 @@ TEST_F(TickClip, MarkShowsExactlyItsPartInsideTheScene) {
             if (column < 0 || row < 0 || row >= kMarkHeight) return BackgroundAt(x, y);
             return RulerAt(column, row);
         };
-        EXPECT_TRUE(ImageMatches(window->cleanBackground, expected));
+        EXPECT_TRUE(ImageMatches(scene->cleanBackground, expected));
         // The sprite's opaque band lies above the mark, so the scene shows
         // the same below the band.
-        const PixelView scene(window->sceneImage);
-        EXPECT_TRUE(ImageMatches(window->sceneImage, [&](int32_t x, int32_t y) {
+        const PixelView shown(scene->sceneImage);
+        EXPECT_TRUE(ImageMatches(scene->sceneImage, [&](int32_t x, int32_t y) {
             const bool inBand = PictureColumn(p, x) >= 0 && y >= p.y && y < p.y + kBandRows;
-            return inBand ? *scene.At(x, y) : expected(x, y);
+            return inBand ? *shown.At(x, y) : expected(x, y);
         }));
-        ReleaseWindow();
+        ReleaseScene();
     }
 }
 
 TEST_F(TickClip, MarkLiesUnderTheFrontOfTheCharacter) {
     for (int32_t movingLeft : {1, 0}) {
         SCOPED_TRACE(movingLeft);
-        MakeWindow(640, 480);
+        MakeScene(640, 480);
         CharacterSlot slot = WalkingSlot(200, 100, movingLeft);
-        slot.frames = window->spellFrames;
+        slot.frames = scene->spellFrames;
         slot.frameCount = 15;
         slot.frameIndex = 5;
-        window->slots[0] = slot;
+        scene->slots[0] = slot;
         Tick();
         const bool mirrored = movingLeft == 0;
-        EXPECT_TRUE(MarkBlockShownAt(window->cleanBackground, 200, 257, mirrored));
-        EXPECT_FALSE(MarkBlockShownAt(window->cleanBackground, 200, 257, !mirrored));
+        EXPECT_TRUE(MarkBlockShownAt(scene->cleanBackground, 200, 257, mirrored));
+        EXPECT_FALSE(MarkBlockShownAt(scene->cleanBackground, 200, 257, !mirrored));
         // The frame turns with the mark: the stored left columns face her way.
-        EXPECT_EQ(*PixelView(window->sceneImage).At(mirrored ? 365 : 205, 150), kFacingCode);
-        ReleaseWindow();
+        EXPECT_EQ(*PixelView(scene->sceneImage).At(mirrored ? 365 : 205, 150), kFacingCode);
+        ReleaseScene();
     }
 }
 
 // The full-screen scene is 24-bit: indices are drawn in the frame's colours.
 TEST_F(TickClip, TrueColourSceneTakesSpriteAndMarkColours) {
-    MakeWindow(1920, 1080, 24);
+    MakeScene(1920, 1080, 24);
     CharacterSlot slot = WalkingSlot(1000, 500, 0);
-    slot.frames = window->spellFrames;
+    slot.frames = scene->spellFrames;
     slot.frameCount = 15;
     slot.frameIndex = 5;
-    window->slots[0] = slot;
+    scene->slots[0] = slot;
     Tick();
-    PixelView scene(window->sceneImage);
-    PixelView clean(window->cleanBackground);
-    const BYTE* sprite = scene.At(1085, 550);
+    PixelView shown(scene->sceneImage);
+    PixelView clean(scene->cleanBackground);
+    const BYTE* sprite = shown.At(1085, 550);
     EXPECT_EQ(sprite[0], kSpellCode + 5);
     EXPECT_EQ(sprite[1], kSpellCode + 5);
     EXPECT_EQ(sprite[2], kSpellCode + 5);
     // Mirrored block: columns 100-159 of the box, rows 10-48 of the mark.
-    for (const PixelView* view : {&scene, &clean}) {
+    for (const PixelView* view : {&shown, &clean}) {
         const BYTE* mark = view->At(1000 + 130, 500 + 157 + 30);
         EXPECT_EQ(mark[0] + mark[1] + mark[2], 0);
         const BYTE* beside = view->At(1000 + 30, 500 + 157 + 30);

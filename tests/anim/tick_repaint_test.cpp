@@ -43,7 +43,7 @@ protected:
         auto* recording = new PaintRecordingWnd;
         ASSERT_TRUE(recording->CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, nullptr), "", WS_POPUP, 0, 0, 640,
                                         480, nullptr, nullptr));
-        MakeWindow(640, 480, 8, recording);
+        MakeScene(640, 480, 8, recording);
         recorder = recording;
         // The timer its creation set is the one the tick answers.
         window->timerId = 69;
@@ -84,7 +84,7 @@ TEST_F(TickRepaint, BoxesAreInvalidatedAtTheirClampedPlace) {
         window->slots[0] = WalkingSlot(c.x, c.y, c.movingLeft);
         Tick();
         ExpectOnePaint(c.bounds);
-        ReleaseWindow();
+        ReleaseScene();
     }
 }
 

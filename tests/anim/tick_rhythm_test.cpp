@@ -9,7 +9,7 @@ namespace {
 
 class TickRhythm : public CastFixture {
 protected:
-    void SetUp() override { MakeWindow(640, 480); }
+    void SetUp() override { MakeScene(640, 480); }
 
     // A character about to finish a walking cycle with both gates open.
     void PutAtEndOfWalkCycle(int32_t x, int32_t y) {
@@ -18,13 +18,13 @@ protected:
         slot.countdown = 1;
         slot.walkSinceSpell = 60;
         slot.walkSinceTrip = 120;
-        window->slots[0] = slot;
+        scene->slots[0] = slot;
     }
 
-    CharacterSlot& Slot() { return window->slots[0]; }
+    CharacterSlot& Slot() { return scene->slots[0]; }
 
     void WipeMarkFromCleanBackground(int32_t left, int32_t top) {
-        PixelView clean(window->cleanBackground);
+        PixelView clean(scene->cleanBackground);
         for (int32_t y = top; y < top + kMarkHeight; ++y) {
             for (int32_t x = left; x < left + kSpriteWidth; ++x) *clean.At(x, y) = BackgroundAt(x, y);
         }
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(TickRhythm, WalkCycleTakesTwentyFourTicksAndCoversEightyEightPixels) {
-    window->slots[0] = WalkingSlot(400, 100, 1);
+    scene->slots[0] = WalkingSlot(400, 100, 1);
     const std::vector<int32_t> draws = DrawsFrom(7, 3);
     for (int tick = 1; tick <= 24; ++tick) {
         SCOPED_TRACE(tick);
@@ -42,7 +42,7 @@ TEST_F(TickRhythm, WalkCycleTakesTwentyFourTicksAndCoversEightyEightPixels) {
         EXPECT_EQ(Slot().x, 400 - 8 * std::min(tick / 2, 11));
     }
     EXPECT_EQ(Slot().x, 312);
-    EXPECT_EQ(Slot().frames, window->walkFrames);
+    EXPECT_EQ(Slot().frames, scene->walkFrames);
     EXPECT_EQ(Slot().frameIndex, 0u);
     EXPECT_EQ(Slot().countdown, 2);
     EXPECT_EQ(Slot().walkSinceSpell, 24);
@@ -51,7 +51,7 @@ TEST_F(TickRhythm, WalkCycleTakesTwentyFourTicksAndCoversEightyEightPixels) {
 }
 
 TEST_F(TickRhythm, WalkingRightMovesTowardLargerX) {
-    window->slots[0] = WalkingSlot(100, 100, 0);
+    scene->slots[0] = WalkingSlot(100, 100, 0);
     for (int tick = 0; tick < 24; ++tick) Tick();
     EXPECT_EQ(Slot().x, 188);
 }
@@ -61,7 +61,7 @@ TEST_F(TickRhythm, SpellTakesFiftyFourTicksInPlaceAndStampsOnTicks35And36) {
     const uint32_t seed = SeedWhere([] { return NextRandom() % 3 == 0; });
     const std::vector<int32_t> draws = DrawsFrom(seed, 4);
     Tick();
-    ASSERT_EQ(Slot().frames, window->spellFrames);
+    ASSERT_EQ(Slot().frames, scene->spellFrames);
     EXPECT_EQ(Slot().walkSinceSpell, 0);
 
     const int32_t markTop = 100 + 157;
@@ -76,16 +76,16 @@ TEST_F(TickRhythm, SpellTakesFiftyFourTicksInPlaceAndStampsOnTicks35And36) {
             Tick();
             EXPECT_EQ(DrawnCodeAt(300, 100), kSpellCode + frame);
             EXPECT_EQ(Slot().x, 300);
-            const bool stamped = MarkBlockShownAt(window->cleanBackground, 300, markTop, false);
+            const bool stamped = MarkBlockShownAt(scene->cleanBackground, 300, markTop, false);
             EXPECT_EQ(stamped, tick >= 35);
             if (tick >= 35) {
-                EXPECT_TRUE(MarkBlockShownAt(window->sceneImage, 300, markTop, false));
+                EXPECT_TRUE(MarkBlockShownAt(scene->sceneImage, 300, markTop, false));
             }
         }
     }
     EXPECT_EQ(tick, 54);
-    EXPECT_EQ(Slot().frames, window->walkFrames);
-    EXPECT_EQ(Slot().durations, window->walkDurations);
+    EXPECT_EQ(Slot().frames, scene->walkFrames);
+    EXPECT_EQ(Slot().durations, scene->walkDurations);
     EXPECT_EQ(Slot().frameCount, 12u);
     EXPECT_EQ(Slot().frameIndex, 0u);
     EXPECT_EQ(Slot().countdown, 2);
@@ -96,14 +96,14 @@ TEST_F(TickRhythm, SpellTakesFiftyFourTicksInPlaceAndStampsOnTicks35And36) {
     // She walks off; erasing her restores the mark instead of removing it.
     for (int i = 0; i < 48; ++i) Tick();
     EXPECT_EQ(Slot().x, 300 - 2 * 88);
-    EXPECT_TRUE(MarkBlockShownAt(window->sceneImage, 300, markTop, false));
+    EXPECT_TRUE(MarkBlockShownAt(scene->sceneImage, 300, markTop, false));
 }
 
 TEST_F(TickRhythm, TripTakes128TicksAnd25PixelsThenRespawnsAtAnEdge) {
     PutAtEndOfWalkCycle(300, 100);
     SeedWhere([] { return NextRandom() % 3 != 0 && NextRandom() % 14 == 0; });
     Tick();
-    ASSERT_EQ(Slot().frames, window->tripFrames);
+    ASSERT_EQ(Slot().frames, scene->tripFrames);
     EXPECT_EQ(Slot().walkSinceTrip, 0);
 
     const int kTicksPerFrame[11] = {2, 2, 6, 10, 20, 2, 40, 2, 2, 2, 40};
@@ -125,8 +125,8 @@ TEST_F(TickRhythm, TripTakes128TicksAnd25PixelsThenRespawnsAtAnEdge) {
     EXPECT_EQ(tick, 128);
     EXPECT_EQ(expectedX, 300 - 25);
     // Back at the left edge, walking right, at a new height.
-    EXPECT_EQ(Slot().frames, window->walkFrames);
-    EXPECT_EQ(Slot().durations, window->walkDurations);
+    EXPECT_EQ(Slot().frames, scene->walkFrames);
+    EXPECT_EQ(Slot().durations, scene->walkDurations);
     EXPECT_EQ(Slot().frameCount, 12u);
     EXPECT_EQ(Slot().movingLeft, 0);
     EXPECT_EQ(Slot().x, -170);
@@ -147,10 +147,10 @@ TEST_F(TickRhythm, TripTakes128TicksAnd25PixelsThenRespawnsAtAnEdge) {
     const int32_t drawnLeft = Slot().x;
     Tick();
     ASSERT_GT(drawnLeft, kSpriteWidth + 8);  // clear of the parked slots' erase box
-    const PixelView scene(window->sceneImage);
-    EXPECT_TRUE(ImageMatches(window->sceneImage, [&](int32_t x, int32_t y) {
+    const PixelView shown(scene->sceneImage);
+    EXPECT_TRUE(ImageMatches(scene->sceneImage, [&](int32_t x, int32_t y) {
         const bool inBox = x >= drawnLeft && x < drawnLeft + kSpriteWidth && y >= 36 && y < 36 + kBandRows;
-        return inBox ? *scene.At(x, y) : BackgroundAt(x, y);
+        return inBox ? *shown.At(x, y) : BackgroundAt(x, y);
     }));
     EXPECT_GE(DrawnCodeAt(drawnLeft, 36), kWalkCode);
 }

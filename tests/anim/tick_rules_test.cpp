@@ -10,11 +10,11 @@ namespace {
 
 class TickRules : public CastFixture {
 protected:
-    void SetUp() override { MakeWindow(640, 480); }
+    void SetUp() override { MakeScene(640, 480); }
 
     void FillScene(BYTE value) {
-        PixelView scene(window->sceneImage);
-        for (int32_t y = 0; y < H; ++y) memset(scene.At(0, y), value, size_t(W));
+        PixelView shown(scene->sceneImage);
+        for (int32_t y = 0; y < H; ++y) memset(shown.At(0, y), value, size_t(W));
     }
 
     // Nine characters that would each finish a walking cycle, with both
@@ -26,7 +26,7 @@ protected:
             slot.countdown = 1;
             slot.walkSinceSpell = 240;
             slot.walkSinceTrip = 240;
-            window->slots[i] = slot;
+            scene->slots[i] = slot;
         }
     }
 };
@@ -41,20 +41,20 @@ TEST_F(TickRules, AnotherTimerOrARunningTickChangesNothing) {
     const GuardCase cases[] = {{"other timer", 68, 0}, {"tick already running", 69, 1}};
     for (const GuardCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeWindow(640, 480);
-        window->slots[0] = WalkingSlot(200, 100, 1);
-        window->slots[0].eraseX = 20;  // an erase would show here
+        MakeScene(640, 480, 8, new CSaverWnd(0));
+        scene->slots[0] = WalkingSlot(200, 100, 1);
+        scene->slots[0].eraseX = 20;  // an erase would show here
         FillScene(255);
         window->tickBusy = c.tickBusy;
         CharacterSlot before[kSlotCount];
-        memcpy(static_cast<void*>(before), window->slots, sizeof(before));
+        memcpy(static_cast<void*>(before), scene->slots, sizeof(before));
         SeedRandom(1);
         window->OnTimer(c.eventId);
-        EXPECT_TRUE(ImageMatches(window->sceneImage, [](int32_t, int32_t) { return BYTE(255); }));
-        for (int i = 0; i < kSlotCount; ++i) EXPECT_TRUE(SameSlot(window->slots[i], before[i]));
+        EXPECT_TRUE(ImageMatches(scene->sceneImage, [](int32_t, int32_t) { return BYTE(255); }));
+        for (int i = 0; i < kSlotCount; ++i) EXPECT_TRUE(SameSlot(scene->slots[i], before[i]));
         EXPECT_EQ(window->tickBusy, c.tickBusy);
         EXPECT_EQ(NextRandom(), 41);
-        ReleaseWindow();
+        ReleaseScene();
     }
 }
 
@@ -73,15 +73,15 @@ TEST_F(TickRules, ErasePassRestoresEveryBoxCutToTheScene) {
     for (const EraseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.eraseX << ", " << c.eraseY);
         // Inactive slots are erased as well.
-        window->characterCount = 0;
-        for (CharacterSlot& slot : window->slots) {
+        scene->characterCount = 0;
+        for (CharacterSlot& slot : scene->slots) {
             slot.eraseX = c.eraseX;
             slot.eraseY = c.eraseY;
         }
         FillScene(255);
         Tick();
         const RECT r = c.restored;
-        EXPECT_TRUE(ImageMatches(window->sceneImage, [r](int32_t x, int32_t y) {
+        EXPECT_TRUE(ImageMatches(scene->sceneImage, [r](int32_t x, int32_t y) {
             bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
             return inside ? BackgroundAt(x, y) : BYTE(255);
         }));
@@ -90,13 +90,13 @@ TEST_F(TickRules, ErasePassRestoresEveryBoxCutToTheScene) {
 
 TEST_F(TickRules, NoCharactersMeansNoDrawsAndNoChanges) {
     PutNineAtEndOfWalkCycle();
-    window->characterCount = 0;
+    scene->characterCount = 0;
     CharacterSlot before[kSlotCount];
-    memcpy(static_cast<void*>(before), window->slots, sizeof(before));
+    memcpy(static_cast<void*>(before), scene->slots, sizeof(before));
     SeedRandom(1);
     Tick();
     EXPECT_EQ(NextRandom(), 41);
-    for (int i = 0; i < kSlotCount; ++i) EXPECT_TRUE(SameSlot(window->slots[i], before[i]));
+    for (int i = 0; i < kSlotCount; ++i) EXPECT_TRUE(SameSlot(scene->slots[i], before[i]));
     EXPECT_TRUE(SceneShowsOnlyBackground());
 }
 
@@ -111,17 +111,17 @@ TEST_F(TickRules, CharacterCountIsHeldToTheNineSlots) {
     const CountCase cases[] = {{-1, 0}, {0, 0}, {1, 1}, {9, 9}, {10, 9}, {65535, 9}, {0x7FFFFFFF, 9}};
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.characterCount);
-        MakeWindow(640, 480);
-        for (int i = 0; i < kSlotCount; ++i) window->slots[i] = WalkingSlot(40 * i, 20 * i, 1);
-        window->characterCount = c.characterCount;
-        DibImage* const cleanBackground = window->cleanBackground;
-        DibImage* const firstWalkFrame = window->walkFrames[0];
+        MakeScene(640, 480);
+        for (int i = 0; i < kSlotCount; ++i) scene->slots[i] = WalkingSlot(40 * i, 20 * i, 1);
+        scene->characterCount = c.characterCount;
+        DibImage* const cleanBackground = scene->cleanBackground;
+        DibImage* const firstWalkFrame = scene->walkFrames[0];
         Tick();
-        for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(window->slots[i].countdown, i < c.slotsThatAct ? 1 : 2);
-        EXPECT_EQ(window->cleanBackground, cleanBackground);
-        EXPECT_EQ(window->walkFrames[0], firstWalkFrame);
-        EXPECT_EQ(window->characterCount, c.characterCount);
-        ReleaseWindow();
+        for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(scene->slots[i].countdown, i < c.slotsThatAct ? 1 : 2);
+        EXPECT_EQ(scene->cleanBackground, cleanBackground);
+        EXPECT_EQ(scene->walkFrames[0], firstWalkFrame);
+        EXPECT_EQ(scene->characterCount, c.characterCount);
+        ReleaseScene();
     }
 }
 
@@ -141,12 +141,12 @@ TEST_F(TickRules, OffSceneLimitsAreStrict) {
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeWindow(640, 480);
-        window->slots[0] = WalkingSlot(c.x, 100, c.movingLeft);
+        MakeScene(640, 480);
+        scene->slots[0] = WalkingSlot(c.x, 100, c.movingLeft);
         const std::vector<int32_t> draws = DrawsFrom(5, 4);
         Tick();
         EXPECT_TRUE(SceneShowsOnlyBackground());
-        const CharacterSlot& slot = window->slots[0];
+        const CharacterSlot& slot = scene->slots[0];
         EXPECT_EQ(slot.eraseX, c.x < 0 ? 0 : 470);
         if (c.respawned) {
             EXPECT_EQ(slot.x, slot.movingLeft ? 640 : -170);
@@ -156,7 +156,7 @@ TEST_F(TickRules, OffSceneLimitsAreStrict) {
             EXPECT_EQ(slot.countdown, 1);
             EXPECT_EQ(NextRandom(), draws[0]);
         }
-        ReleaseWindow();
+        ReleaseScene();
     }
 }
 
@@ -183,48 +183,48 @@ TEST_F(TickRules, WalkingCountersCountOnlyWalkingTicksAndStopAt240) {
         SCOPED_TRACE(c.name);
         CharacterSlot slot = WalkingSlot(300, 100, 1);
         if (c.sequence == 1) {
-            slot.frames = window->tripFrames;
+            slot.frames = scene->tripFrames;
             slot.frameCount = 11;
         } else if (c.sequence == 2) {
-            slot.frames = window->spellFrames;
+            slot.frames = scene->spellFrames;
             slot.frameCount = 15;
         }
         slot.frameIndex = c.frameIndex;
         slot.startDelay = c.startDelay;
         slot.walkSinceSpell = c.sinceSpell;
         slot.walkSinceTrip = c.sinceTrip;
-        window->slots[0] = slot;
+        scene->slots[0] = slot;
         Tick();
-        EXPECT_EQ(window->slots[0].walkSinceSpell, c.sinceSpellAfter);
-        EXPECT_EQ(window->slots[0].walkSinceTrip, c.sinceTripAfter);
+        EXPECT_EQ(scene->slots[0].walkSinceSpell, c.sinceSpellAfter);
+        EXPECT_EQ(scene->slots[0].walkSinceTrip, c.sinceTripAfter);
     }
 }
 
 TEST_F(TickRules, SlotActsOnTheTickAfterItsDelayRunsOut) {
     for (int32_t delay : {0, 1, 10}) {
         SCOPED_TRACE(delay);
-        window->slots[0] = WalkingSlot(300, 100, 1);
-        window->slots[0].startDelay = delay;
+        scene->slots[0] = WalkingSlot(300, 100, 1);
+        scene->slots[0].startDelay = delay;
         // An inactive slot's delay does not count down.
-        window->slots[1].startDelay = 5;
+        scene->slots[1].startDelay = 5;
         for (int tick = 1; tick <= delay; ++tick) {
             Tick();
             EXPECT_TRUE(SceneShowsOnlyBackground());
         }
-        EXPECT_EQ(window->slots[0].startDelay, 0);
+        EXPECT_EQ(scene->slots[0].startDelay, 0);
         Tick();
         EXPECT_EQ(DrawnCodeAt(300, 100), kWalkCode);
-        EXPECT_EQ(window->slots[1].startDelay, 5);
+        EXPECT_EQ(scene->slots[1].startDelay, 5);
     }
 }
 
 TEST_F(TickRules, SlotPushedOutOfTheActiveRangeVanishesAndFreezes) {
-    window->characterCount = 2;
-    window->slots[0] = WalkingSlot(300, 100, 1);
+    scene->characterCount = 2;
+    scene->slots[0] = WalkingSlot(300, 100, 1);
     // Leaves on this tick and respawns above the other two.
-    window->slots[1] = WalkingSlot(-171, 150, 1);
+    scene->slots[1] = WalkingSlot(-171, 150, 1);
     // Not active yet, but above slot 0.
-    window->slots[2] = WalkingSlot(400, 50, 0);
+    scene->slots[2] = WalkingSlot(400, 50, 0);
     SeedWhere([] {
         NextRandom();
         return (NextRandom() % 480) - 188 < 50;
@@ -232,14 +232,14 @@ TEST_F(TickRules, SlotPushedOutOfTheActiveRangeVanishesAndFreezes) {
     Tick();
     EXPECT_EQ(DrawnCodeAt(300, 100), kWalkCode);
     // The re-sort put slot 0's character third, out of the active range.
-    const CharacterSlot pushedOut = window->slots[2];
+    const CharacterSlot pushedOut = scene->slots[2];
     ASSERT_EQ(pushedOut.y, 100);
-    ASSERT_EQ(window->slots[1].y, 50);
+    ASSERT_EQ(scene->slots[1].y, 50);
 
     Tick();
     // Nothing redraws her; the one that moved into range entered instead.
-    EXPECT_TRUE(SameSlot(window->slots[2], pushedOut));
-    EXPECT_TRUE(ImageMatches(window->sceneImage, [](int32_t x, int32_t y) {
+    EXPECT_TRUE(SameSlot(scene->slots[2], pushedOut));
+    EXPECT_TRUE(ImageMatches(scene->sceneImage, [](int32_t x, int32_t y) {
         bool newcomer = x >= 400 && x < 570 && y >= 50 && y < 50 + kBandRows;
         if (!newcomer) return BackgroundAt(x, y);
         return x >= 560 ? kFacingCode : BYTE(kWalkCode);

@@ -3,6 +3,7 @@
 // boxes drawn last (no trails), marks and all.
 #include <cstring>
 
+#include "anim/cast.h"
 #include "anim/random.h"
 #include "cast_fixture.h"
 
@@ -20,24 +21,24 @@ class TickSoak : public CastFixture {
 protected:
     // The real frames and placement on this test's own scene.
     void SetUpRealCast(const SoakCase& c) {
-        MakeWindow(c.width, c.height, c.bitCount);
-        for (DibImage*& frame : window->walkFrames) ImageDeleter()(frame);
-        for (DibImage*& frame : window->tripFrames) ImageDeleter()(frame);
-        for (DibImage*& frame : window->spellFrames) ImageDeleter()(frame);
-        ImageDeleter()(window->groundMark);
+        MakeScene(c.width, c.height, c.bitCount);
+        for (DibImage*& frame : scene->walkFrames) ImageDeleter()(frame);
+        for (DibImage*& frame : scene->tripFrames) ImageDeleter()(frame);
+        for (DibImage*& frame : scene->spellFrames) ImageDeleter()(frame);
+        ImageDeleter()(scene->groundMark);
         SeedRandom(c.seed);
-        window->SetUpCast();
-        window->characterCount = c.characterCount;
+        SetUpCast(*scene);
+        scene->characterCount = c.characterCount;
     }
 
     ::testing::AssertionResult SlotsArePlayable() const {
         for (int i = 0; i < kSlotCount; ++i) {
-            const CharacterSlot& s = window->slots[i];
-            const bool walking = s.frames == window->walkFrames && s.durations == window->walkDurations &&
+            const CharacterSlot& s = scene->slots[i];
+            const bool walking = s.frames == scene->walkFrames && s.durations == scene->walkDurations &&
                                  s.frameCount == 12;
-            const bool tripping = s.frames == window->tripFrames && s.durations == window->tripDurations &&
+            const bool tripping = s.frames == scene->tripFrames && s.durations == scene->tripDurations &&
                                   s.frameCount == 11;
-            const bool casting = s.frames == window->spellFrames && s.durations == window->spellDurations &&
+            const bool casting = s.frames == scene->spellFrames && s.durations == scene->spellDurations &&
                                  s.frameCount == 15;
             if (!walking && !tripping && !casting) return ::testing::AssertionFailure() << "slot " << i << " sequence";
             if (s.frameIndex >= s.frameCount) return ::testing::AssertionFailure() << "slot " << i << " frame";
@@ -54,17 +55,17 @@ protected:
 
     // Outside the boxes the slots drew last, the scene is the clean background.
     ::testing::AssertionResult NoTrails() const {
-        const PixelView scene(window->sceneImage);
-        const PixelView clean(window->cleanBackground);
+        const PixelView shown(scene->sceneImage);
+        const PixelView clean(scene->cleanBackground);
         std::vector<bool> inBox(size_t(W) * size_t(H), false);
-        for (const CharacterSlot& s : window->slots) {
+        for (const CharacterSlot& s : scene->slots) {
             for (int32_t y = std::max(s.eraseY, 0); y < std::min(s.eraseY + kSpriteHeight, H); ++y)
                 for (int32_t x = s.eraseX; x < s.eraseX + kSpriteWidth; ++x) inBox[size_t(y) * W + size_t(x)] = true;
         }
         for (int32_t y = 0; y < H; ++y) {
             for (int32_t x = 0; x < W; ++x) {
                 if (inBox[size_t(y) * W + size_t(x)]) continue;
-                if (memcmp(scene.At(x, y), clean.At(x, y), size_t(scene.bytesPerPixel)) != 0)
+                if (memcmp(shown.At(x, y), clean.At(x, y), size_t(shown.bytesPerPixel)) != 0)
                     return ::testing::AssertionFailure() << "trail at (" << x << ", " << y << ")";
             }
         }
@@ -90,12 +91,12 @@ TEST_F(TickSoak, RealCastStaysPlayableAndLeavesNoTrails) {
             }
         }
         // Spells happened and left their marks in the clean background.
-        const PixelView clean(window->cleanBackground);
+        const PixelView clean(scene->cleanBackground);
         bool cleanChanged = false;
         for (int32_t y = 0; y < H && !cleanChanged; ++y)
             for (int32_t x = 0; x < W && !cleanChanged; ++x) cleanChanged = *clean.At(x, y) != BackgroundAt(x, y);
         EXPECT_TRUE(cleanChanged);
-        ReleaseWindow();
+        ReleaseScene();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/capture.h"
+#include "capture/scene_background.h"
 #include "capture_test_support.h"
 #include "saver/saver_wnd.h"
 #include "scene_test_support.h"
@@ -172,14 +173,14 @@ TEST_F(CaptureOnX, EightBitDesktopGivesItsPixelValuesAndColormap) {
 TEST_F(CaptureOnX, SceneIsTheDesktopOrTealAndTheCleanBackgroundItsCopy) {
     if (kDepth != 8) PaintRootWithPattern();
     CSaverWnd window(0);
-    window.PrepareSceneBackground(RECT{0, 0, kWidth, kHeight}, nullptr);
+    PrepareSceneBackground(window, RECT{0, 0, kWidth, kHeight}, nullptr);
     ASSERT_NE(window.sceneImage, nullptr);
     ImageFacts facts = FactsOf(window.sceneImage);
     EXPECT_EQ(facts.width, kWidth);
     EXPECT_EQ(facts.height, kHeight);
     ExpectSameImage(window.cleanBackground, window.sceneImage);
     DibImage* frame = MakeFrame();
-    window.AdoptSpriteColors(frame);
+    AdoptSpriteColors(window, frame);
     if (kDepth == 8) {
         EXPECT_EQ(window.scene8Bit, 1);
         EXPECT_EQ(facts.bitCount, 8);

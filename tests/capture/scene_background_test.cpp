@@ -2,6 +2,7 @@
 // every depth simulated in memory.
 #include <vector>
 
+#include "capture/scene_background.h"
 #include "saver/saver_wnd.h"
 #include "scene_test_support.h"
 
@@ -26,7 +27,7 @@ TEST(PrepareSceneBackground, PreviewIsATealSixFortyByFourEighty) {
     CWnd host;
     for (RECT rect : {RECT{0, 0, 152, 112}, RECT{0, 0, 1000, 900}}) {
         CSaverWnd window(0);
-        window.PrepareSceneBackground(rect, &host);
+        PrepareSceneBackground(window, rect, &host);
         ASSERT_NE(window.sceneImage, nullptr);
         ImageFacts facts = FactsOf(window.sceneImage);
         EXPECT_EQ(facts.width, 640);
@@ -37,7 +38,7 @@ TEST(PrepareSceneBackground, PreviewIsATealSixFortyByFourEighty) {
         ExpectSameImage(window.cleanBackground, window.sceneImage);
 
         DibImage* frame = MakeFrame();
-        window.AdoptSpriteColors(frame);
+        AdoptSpriteColors(window, frame);
         ExpectFrameColors(FactsOf(window.sceneImage).table);
         // The palette follows the new table; the clean background keeps the default one.
         ASSERT_NE(window.sceneImage->palette, nullptr);
@@ -53,7 +54,7 @@ TEST(PrepareSceneBackground, TrueColourDesktopBecomesTheScene) {
     for (int bits : {16, 24, 32}) {
         ScopedScreen screen(96, 64, bits, Pattern);
         CSaverWnd window(0);
-        window.PrepareSceneBackground(RECT{0, 0, 96, 64}, nullptr);
+        PrepareSceneBackground(window, RECT{0, 0, 96, 64}, nullptr);
         ASSERT_NE(window.sceneImage, nullptr);
         ImageFacts facts = FactsOf(window.sceneImage);
         EXPECT_EQ(facts.bitCount, 24);
@@ -69,7 +70,7 @@ TEST(PrepareSceneBackground, TrueColourDesktopBecomesTheScene) {
         ExpectSameImage(window.cleanBackground, window.sceneImage);
         // A true-colour scene keeps no sprite colours.
         DibImage* frame = MakeFrame();
-        window.AdoptSpriteColors(frame);
+        AdoptSpriteColors(window, frame);
         EXPECT_EQ(window.sceneImage->palette, nullptr);
         FreeFrame(frame);
     }
@@ -78,7 +79,7 @@ TEST(PrepareSceneBackground, TrueColourDesktopBecomesTheScene) {
 TEST(PrepareSceneBackground, EightBitDesktopGivesTealWithTheSpriteColours) {
     ScopedScreen screen(64, 48, 8, [](int x, int y) { return uint32_t(x * y) & 255; }, CapturedPalette());
     CSaverWnd window(0);
-    window.PrepareSceneBackground(RECT{0, 0, 64, 48}, nullptr);
+    PrepareSceneBackground(window, RECT{0, 0, 64, 48}, nullptr);
     ASSERT_NE(window.sceneImage, nullptr);
     EXPECT_EQ(window.scene8Bit, 1);
     EXPECT_EQ(FactsOf(window.sceneImage).bitCount, 8);
@@ -89,7 +90,7 @@ TEST(PrepareSceneBackground, EightBitDesktopGivesTealWithTheSpriteColours) {
     for (int i = 0; i < 256; ++i) ASSERT_EQ(RgbOf(captured[size_t(i)]), RgbOf(CapturedPalette()[size_t(i)])) << i;
     ExpectSameImage(window.cleanBackground, window.sceneImage);
     DibImage* frame = MakeFrame();
-    window.AdoptSpriteColors(frame);
+    AdoptSpriteColors(window, frame);
     ExpectFrameColors(FactsOf(window.sceneImage).table);
     EXPECT_EQ(RgbOf(FactsOf(window.cleanBackground).table[10]), RgbOf(CapturedPalette()[10]));
     EXPECT_TRUE(AllIndex(window.sceneImage, 6));
@@ -104,7 +105,7 @@ TEST(PrepareSceneBackground, ShallowOrMissingCaptureGivesABlackEightBitScene) {
         std::unique_ptr<ScopedScreen> screen;
         if (c.bits) screen = std::make_unique<ScopedScreen>(60, 40, c.bits, [](int x, int) { return uint32_t(x & 1); });
         CSaverWnd window(0);
-        window.PrepareSceneBackground(RECT{0, 0, 60, 40}, nullptr);
+        PrepareSceneBackground(window, RECT{0, 0, 60, 40}, nullptr);
         ASSERT_NE(window.sceneImage, nullptr) << c.bits;
         ImageFacts facts = FactsOf(window.sceneImage);
         EXPECT_EQ(facts.width, 60);
@@ -122,7 +123,7 @@ TEST(PrepareSceneBackground, SmallerCaptureKeepsItsRowsStraight) {
     // bottom: the scene holds the on-screen part at its top left, black elsewhere.
     ScopedScreen screen(80, 60, 32, Pattern);
     CSaverWnd window(0);
-    window.PrepareSceneBackground(RECT{40, 40, 120, 100}, nullptr);
+    PrepareSceneBackground(window, RECT{40, 40, 120, 100}, nullptr);
     ASSERT_NE(window.sceneImage, nullptr);
     ImageFacts facts = FactsOf(window.sceneImage);
     ASSERT_EQ(facts.width, 80);
@@ -139,10 +140,10 @@ TEST(PrepareSceneBackground, SceneTooLargeForMemoryLeavesNoImages) {
     size_t live = LiveObjects();
     {
         CSaverWnd window(0);
-        window.PrepareSceneBackground(RECT{0, 0, 100000, 100000}, nullptr);
+        PrepareSceneBackground(window, RECT{0, 0, 100000, 100000}, nullptr);
         EXPECT_EQ(window.sceneImage, nullptr);
         EXPECT_EQ(window.cleanBackground, nullptr);
-        window.AdoptSpriteColors(nullptr);  // nothing to adopt into
+        AdoptSpriteColors(window, nullptr);  // nothing to adopt into
     }
     EXPECT_EQ(LiveObjects(), live);
 }
@@ -152,12 +153,12 @@ TEST(PrepareSceneBackground, ReleasesEverythingButTheTwoImages) {
     size_t live = LiveObjects();
     {
         CSaverWnd window(0);
-        window.PrepareSceneBackground(RECT{0, 0, 64, 48}, nullptr);
+        PrepareSceneBackground(window, RECT{0, 0, 64, 48}, nullptr);
         ASSERT_NE(window.cleanBackground, nullptr);
         // Each 8-bit image: a DIB section, a palette and a header block.
         EXPECT_EQ(LiveObjects(), live + 6);
         DibImage* frame = MakeFrame();
-        window.AdoptSpriteColors(frame);
+        AdoptSpriteColors(window, frame);
         FreeFrame(frame);
         EXPECT_EQ(LiveObjects(), live + 6);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/cast.h"
 #include "anim/random.h"
 #include "anim/sequences.h"
 #include "platform/linux/testing.h"
@@ -85,7 +86,7 @@ protected:
         window.timerId = 69;
         window.tickBusy = 0;
         SeedRandom(20261222);
-        window.SetUpCast();
+        SetUpCast(window);
         window.characterCount = 9;
     }
 

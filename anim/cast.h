@@ -1,0 +1,13 @@
+// The cast: the three sequences loaded, the nine characters placed at random
+// just outside the scene, and their depth order.
+#pragma once
+
+#include "anim/saver_scene.h"
+
+// Loads the 38 frames and the ground mark into the scene and places the nine
+// slots with four draws each; sorted by height, the highest is sent through
+// the middle, and they enter ten ticks apart.
+void SetUpCast(SaverScene& scene);
+
+// Orders the slots by y, top first.
+void SortSlotsByY(SaverScene& scene);

@@ -1,0 +1,16 @@
+// The scene image and clean background of a saver window: built once while
+// the window is created, from the desktop in full-screen mode or as a plain
+// teal field for the preview; an 8-bit scene later takes the sprites' colours.
+#pragma once
+
+#include "anim/saver_scene.h"
+#include "platform/framework/afx.h"
+#include "platform/win32.h"
+
+// Sets sceneImage, cleanBackground and scene8Bit: a preview scene when a
+// parent (the host's window) is given, else the desktop inside `rect`. When
+// memory runs out the scene gets neither image.
+void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent);
+
+// Gives an 8-bit scene the colour table of `frame` and a palette made from it.
+void AdoptSpriteColors(SaverScene& scene, DibImage* frame);
