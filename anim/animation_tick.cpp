@@ -21,12 +21,6 @@ constexpr int32_t kWalkCounterCap = 240;
 constexpr int32_t kTripSlowdown[] = {4, 3, 2, 0};
 constexpr uint32_t kFirstSlowTripFrame = 2;
 
-void ReleaseScratch(DibImage* image) {
-    if (image == nullptr) return;
-    image->DibFree();
-    delete image;
-}
-
 // The stored character count may be anything; there are only nine slots.
 int ActiveSlotCount(int characterCount) { return std::clamp(characterCount, 0, kSlotCount); }
 
@@ -116,6 +110,6 @@ void AdvanceScene(SaverScene& scene, ChangedBoxes& changed) {
     // Respawned characters took new heights; restore the depth order.
     if (anyRespawned) SortSlotsByY(scene);
 
-    ReleaseScratch(frameScratch);
-    ReleaseScratch(markScratch);
+    DibDestroy(frameScratch);
+    DibDestroy(markScratch);
 }

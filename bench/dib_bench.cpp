@@ -17,10 +17,7 @@ constexpr int32_t kMarkHeight = 59;
 constexpr int64_t kBoxPixels = int64_t(kBoxWidth) * kBoxHeight;
 
 struct ImageDeleter {
-    void operator()(DibImage* image) const {
-        image->DibFree();
-        delete image;
-    }
+    void operator()(DibImage* image) const { DibDestroy(image); }
 };
 using Image = std::unique_ptr<DibImage, ImageDeleter>;
 

@@ -13,13 +13,6 @@ constexpr BYTE kFillIndex = 6;  // teal in every colour table of the saver
 constexpr int32_t kPreviewWidth = 640;
 constexpr int32_t kPreviewHeight = 480;
 
-void FreeImage(DibImage*& image) {
-    if (!image) return;
-    image->DibFree();
-    delete image;
-    image = nullptr;
-}
-
 DibImage* NewFilledScene(int32_t width, int32_t height) {
     DibImage* scene = DibCreate(width, height, 0);
     if (scene) DibFillRect(scene, 0, 0, width - 1, height - 1, kFillIndex);
@@ -116,7 +109,7 @@ void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent) {
     }
     scene.cleanBackground = scene.sceneImage ? CopyOfScene(scene.sceneImage) : nullptr;
     // The window needs both images; when memory runs out it gets neither.
-    if (!scene.cleanBackground) FreeImage(scene.sceneImage);
+    if (!scene.cleanBackground) DibDestroy(scene.sceneImage);
 }
 
 void AdoptSpriteColors(SaverScene& scene, DibImage* frame) {

@@ -30,6 +30,10 @@ struct DibImage {
     void DibFree();
 };
 
+// Releases an image made by DibCreate or DibLoadResource: DibFree, then the
+// record itself. The pointer is left null; a null one is harmless.
+void DibDestroy(DibImage*& image);
+
 // The source rectangle of a clipped transfer: left, top, right, bottom in
 // top-down source pixels; right and bottom exclusive; -1 means the whole
 // width or height and is written back by DibBlit.

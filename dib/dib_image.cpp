@@ -21,6 +21,13 @@ void DibImage::DibFree() {
     }
 }
 
+void DibDestroy(DibImage*& image) {
+    if (!image) return;
+    image->DibFree();
+    delete image;
+    image = nullptr;
+}
+
 WORD DibColorCount(const BITMAPINFOHEADER* header) {
     if (!header) return 0;
     switch (header->biBitCount) {

@@ -38,8 +38,7 @@ DibImage* DibLoadResource(WORD id) {
 
     auto* header = static_cast<BYTE*>(GlobalLock(image->headerBlock));
     if (!header) {
-        image->DibFree();
-        delete image;
+        DibDestroy(image);
         return nullptr;
     }
     memcpy(header + dib::kHeaderBytes, data + dib::kHeaderBytes, dib::kColorTableBytes);

@@ -15,16 +15,9 @@ constexpr WORD kBlankCursorId = 102;
 constexpr UINT_PTR kTickTimerId = 69;
 constexpr UINT kTickPeriod = 32;  // milliseconds
 
-void ReleaseImage(DibImage*& image) {
-    if (!image) return;
-    image->DibFree();
-    delete image;
-    image = nullptr;
-}
-
 template <size_t count>
 void ReleaseImages(DibImage* (&images)[count]) {
-    for (DibImage*& image : images) ReleaseImage(image);
+    for (DibImage*& image : images) DibDestroy(image);
 }
 
 }  // namespace
@@ -42,7 +35,7 @@ CSaverWnd::~CSaverWnd() {
     // After OnClose only the scene image is left; a preview destroyed with
     // its host never got WM_CLOSE, and its cast goes here too.
     ReleaseCastAndBackground();
-    ReleaseImage(sceneImage);
+    DibDestroy(sceneImage);
 }
 
 BOOL CSaverWnd::CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent) {
@@ -172,8 +165,8 @@ void CSaverWnd::ReleaseCastAndBackground() {
     ReleaseImages(spellFrames);
     ReleaseImages(tripFrames);
     ReleaseImages(walkFrames);
-    ReleaseImage(groundMark);
-    ReleaseImage(cleanBackground);
+    DibDestroy(groundMark);
+    DibDestroy(cleanBackground);
 }
 
 void CSaverWnd::PostNcDestroy() {

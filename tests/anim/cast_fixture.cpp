@@ -18,10 +18,7 @@ PixelView::PixelView(const DibImage* image) {
     bits = image->bits;
 }
 
-void ImageDeleter::operator()(DibImage* image) const {
-    image->DibFree();
-    delete image;
-}
+void ImageDeleter::operator()(DibImage* image) const { DibDestroy(image); }
 
 BYTE BackgroundAt(int32_t x, int32_t y) { return BYTE(20 + (x / 8 + 3 * (y / 8)) % 60); }
 
@@ -218,16 +215,12 @@ bool CastFixture::SceneShowsOnlyBackground() const {
 
 void CastFixture::ReleaseScene() {
     if (!scene) return;
-    auto release = [](DibImage*& image) {
-        if (image) ImageDeleter()(image);
-        image = nullptr;
-    };
-    for (DibImage*& frame : scene->walkFrames) release(frame);
-    for (DibImage*& frame : scene->tripFrames) release(frame);
-    for (DibImage*& frame : scene->spellFrames) release(frame);
-    release(scene->groundMark);
-    release(scene->cleanBackground);
-    release(scene->sceneImage);
+    for (DibImage*& frame : scene->walkFrames) DibDestroy(frame);
+    for (DibImage*& frame : scene->tripFrames) DibDestroy(frame);
+    for (DibImage*& frame : scene->spellFrames) DibDestroy(frame);
+    DibDestroy(scene->groundMark);
+    DibDestroy(scene->cleanBackground);
+    DibDestroy(scene->sceneImage);
     scene = nullptr;
     record.reset();
     if (window && window->GetSafeHwnd()) window->DestroyWindow();

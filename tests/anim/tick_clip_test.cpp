@@ -17,7 +17,7 @@ protected:
 
     // Replaces an image of the scene with a new one, releasing the old.
     static void Replace(DibImage*& slot, DibImage* image) {
-        ImageDeleter()(slot);
+        DibDestroy(slot);
         slot = image;
     }
 

@@ -22,10 +22,10 @@ protected:
     // The real frames and placement on this test's own scene.
     void SetUpRealCast(const SoakCase& c) {
         MakeScene(c.width, c.height, c.bitCount);
-        for (DibImage*& frame : scene->walkFrames) ImageDeleter()(frame);
-        for (DibImage*& frame : scene->tripFrames) ImageDeleter()(frame);
-        for (DibImage*& frame : scene->spellFrames) ImageDeleter()(frame);
-        ImageDeleter()(scene->groundMark);
+        for (DibImage*& frame : scene->walkFrames) DibDestroy(frame);
+        for (DibImage*& frame : scene->tripFrames) DibDestroy(frame);
+        for (DibImage*& frame : scene->spellFrames) DibDestroy(frame);
+        DibDestroy(scene->groundMark);
         SeedRandom(c.seed);
         SetUpCast(*scene);
         scene->characterCount = c.characterCount;

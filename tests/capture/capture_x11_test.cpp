@@ -198,5 +198,5 @@ TEST_F(CaptureOnX, SceneIsTheDesktopOrTealAndTheCleanBackgroundItsCopy) {
                 ASSERT_NEAR(int(got & 255), Quantised(expected & 255, visual.blue_mask), 1) << x << "," << y;
             }
     }
-    FreeFrame(frame);
+    DibDestroy(frame);
 }

@@ -46,7 +46,7 @@ TEST(PrepareSceneBackground, PreviewIsATealSixFortyByFourEighty) {
         GetPaletteEntries(*window.sceneImage->palette, 200, 1, &entry);
         EXPECT_EQ(RgbOf(entry), RgbOf(FrameColor(200)));
         EXPECT_EQ(RgbOf(FactsOf(window.cleanBackground).table[200]), 0u);
-        FreeFrame(frame);
+        DibDestroy(frame);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(PrepareSceneBackground, TrueColourDesktopBecomesTheScene) {
         DibImage* frame = MakeFrame();
         AdoptSpriteColors(window, frame);
         EXPECT_EQ(window.sceneImage->palette, nullptr);
-        FreeFrame(frame);
+        DibDestroy(frame);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(PrepareSceneBackground, EightBitDesktopGivesTealWithTheSpriteColours) {
     ExpectFrameColors(FactsOf(window.sceneImage).table);
     EXPECT_EQ(RgbOf(FactsOf(window.cleanBackground).table[10]), RgbOf(CapturedPalette()[10]));
     EXPECT_TRUE(AllIndex(window.sceneImage, 6));
-    FreeFrame(frame);
+    DibDestroy(frame);
 }
 
 TEST(PrepareSceneBackground, ShallowOrMissingCaptureGivesABlackEightBitScene) {
@@ -159,7 +159,7 @@ TEST(PrepareSceneBackground, ReleasesEverythingButTheTwoImages) {
         EXPECT_EQ(LiveObjects(), live + 6);
         DibImage* frame = MakeFrame();
         AdoptSpriteColors(window, frame);
-        FreeFrame(frame);
+        DibDestroy(frame);
         EXPECT_EQ(LiveObjects(), live + 6);
     }
     EXPECT_EQ(LiveObjects(), live);

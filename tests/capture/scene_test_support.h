@@ -82,11 +82,6 @@ inline DibImage* MakeFrame() {
     return frame;
 }
 
-inline void FreeFrame(DibImage* frame) {
-    frame->DibFree();
-    delete frame;
-}
-
 inline void ExpectFrameColors(const std::vector<RGBQUAD>& table) {
     ASSERT_EQ(table.size(), 256u);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(RgbOf(table[size_t(i)]), RgbOf(FrameColor(i))) << i;

@@ -252,6 +252,23 @@ TEST(DibFree, FreshRecordHasNothingToRelease) {
     EXPECT_EQ(image.bitmap, nullptr);
 }
 
+TEST(DibDestroy, ReleasesTheImageAndLeavesThePointerNull) {
+    DibImage* image = DibCreate(8, 8, 0);
+    ASSERT_TRUE(image);
+    HBITMAP bitmap = image->bitmap;
+    HPALETTE palette = static_cast<HPALETTE>(image->palette->m_hObject);
+    HGLOBAL block = image->headerBlock;
+
+    DibDestroy(image);
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(GetObjectType(bitmap), 0u);
+    EXPECT_EQ(GetObjectType(palette), 0u);
+    EXPECT_EQ(GlobalSize(block), 0u);
+
+    DibDestroy(image);  // nothing left to release
+    EXPECT_EQ(image, nullptr);
+}
+
 TEST(DibGetSize, ReportsWidthAndHeightOrOneByOneWithoutAnImage) {
     Image image = Create(170, 59, 8);
     RECT size{7, 7, 7, 7};

@@ -11,10 +11,7 @@
 namespace dibtest {
 
 struct ImageDeleter {
-    void operator()(DibImage* image) const {
-        image->DibFree();
-        delete image;
-    }
+    void operator()(DibImage* image) const { DibDestroy(image); }
 };
 using Image = std::unique_ptr<DibImage, ImageDeleter>;
 

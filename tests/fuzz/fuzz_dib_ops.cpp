@@ -37,12 +37,6 @@ DibImage* MakeImage(Input& input) {
     return image;
 }
 
-void Release(DibImage* image) {
-    if (!image) return;
-    image->DibFree();
-    delete image;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
     }
-    Release(destination);
-    Release(source);
+    DibDestroy(destination);
+    DibDestroy(source);
     return 0;
 }

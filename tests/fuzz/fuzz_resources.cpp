@@ -37,8 +37,7 @@ void LoadEveryBitmap(const std::vector<lumo::ResourceEntry>& entries) {
         unsigned sum = 0;
         for (size_t i = 0; i < stride * size_t(box.bottom); ++i) sum += image->bits[i];
         (void)sum;
-        image->DibFree();
-        delete image;
+        DibDestroy(image);
     }
 }
 

@@ -50,13 +50,6 @@ Usage MeasureUsage() {
     return {ResidentKb(), lumo::LiveGdiObjectCount(), gdi.globals.LiveCount(), gdi.localBlocks.size()};
 }
 
-void Release(DibImage*& image) {
-    if (!image) return;
-    image->DibFree();
-    delete image;
-    image = nullptr;
-}
-
 // A desktop-like picture: bands of colour, never the same in two rows.
 void PaintDesktop(DibImage* image) {
     const size_t stride = size_t(kWidth) * 3;
@@ -91,11 +84,11 @@ protected:
     }
 
     void TearDown() override {
-        for (DibImage*& frame : window.walkFrames) Release(frame);
-        for (DibImage*& frame : window.tripFrames) Release(frame);
-        for (DibImage*& frame : window.spellFrames) Release(frame);
-        Release(window.groundMark);
-        Release(window.cleanBackground);
+        for (DibImage*& frame : window.walkFrames) DibDestroy(frame);
+        for (DibImage*& frame : window.tripFrames) DibDestroy(frame);
+        for (DibImage*& frame : window.spellFrames) DibDestroy(frame);
+        DibDestroy(window.groundMark);
+        DibDestroy(window.cleanBackground);
         // The window's destructor releases the scene image.
     }
 
