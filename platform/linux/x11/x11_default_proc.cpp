@@ -44,6 +44,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SYSCOMMAND:
             // The low four bits of a system command are the system's own.
             if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
+            // As on Windows, the screen saver may start: the X server's own one does.
+            if ((wParam & 0xFFF0) == SC_SCREENSAVE) NoteScreenSaveAccepted();
             return 0;
         case WM_SYSKEYDOWN:
             // As on Windows, Alt+F4 asks the top-level window to close.

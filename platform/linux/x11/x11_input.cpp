@@ -246,6 +246,7 @@ void TranslatePointerMotion(WindowRecord& window, int x, int y, unsigned int sta
 
 void TranslateXEvent(XEvent& event) {
     if (NoteSharedPutCompletion(event)) return;
+    if (NoteServerSaverEvent(event)) return;
     if (event.type < 0 || event.type >= LASTEvent) return;
     if (Translator translate = Translators()[size_t(event.type)]) translate(event);
 }

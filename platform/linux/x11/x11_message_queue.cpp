@@ -60,9 +60,13 @@ void WaitForInput() {
         fds[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
     }
     if (SignalPipeFd() >= 0) fds[count++] = pollfd{SignalPipeFd(), POLLIN, 0};
+    uint64_t due = UINT64_MAX;
+    uint64_t timerDue = 0;
+    if (NextTimerDue(&timerDue)) due = timerDue;
+    uint64_t saverDue = 0;
+    if (NextServerSaverLook(&saverDue)) due = std::min(due, saverDue);
     int timeout = -1;
-    uint64_t due = 0;
-    if (NextTimerDue(&due)) {
+    if (due != UINT64_MAX) {
         uint64_t now = MonotonicMicros();
         timeout = due <= now ? 0 : int(std::min<uint64_t>((due - now + 999) / 1000, 1u << 30));
     }
@@ -98,6 +102,7 @@ BOOL PeekMessageA(LPMSG msg, HWND filter, UINT filterMin, UINT filterMax, UINT r
     bool remove = (removeFlags & PM_REMOVE) != 0;
     EndOnSignalRequest();
     ProcessPendingXEvents();
+    WatchServerSaver();
     if (TakePosted(msg, filter, filterMin, filterMax, remove)) return TRUE;
     WindowSystem& state = Windows();
     // As on Windows, WM_QUIT comes when no posted message is left, whatever the filter.

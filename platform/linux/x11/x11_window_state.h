@@ -169,6 +169,13 @@ void ForgetWindowInActivation(HWND window);
 ::Cursor XCursorOf(HCURSOR cursor);
 void ApplyCursorToWindow(WindowRecord& window, HCURSOR cursor);
 
+// The X server's own screen saver (x11_server_saver.cpp): looked at from the
+// queue; held off while the active window refuses SC_SCREENSAVE.
+void WatchServerSaver();
+bool NextServerSaverLook(uint64_t* due);
+void NoteScreenSaveAccepted();
+bool NoteServerSaverEvent(const XEvent& event);
+
 // The character of the last translated key, for TranslateMessage.
 void RememberKeyCharacter(HWND window, DWORD time, LPARAM lParam, uint32_t codePoint);
 
