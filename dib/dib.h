@@ -53,6 +53,9 @@ DibImage* DibCreate(int32_t width, int32_t height, int32_t trueColour);
 // The source's 256-entry table into the destination's header; the palette is
 // left for the caller to rebuild. Both images must be 8-bit, else nothing happens.
 void DibCopyColorTable(DibImage* destination, DibImage* source);
+// Whether two 8-bit images carry the same 256-entry table; false when
+// either is missing or not 8-bit.
+bool DibSameColorTable(DibImage* a, DibImage* b);
 // 0, 0, width, height; 0, 0, 1, 1 without an image.
 void DibGetSize(DibImage* image, RECT* size);
 

@@ -52,6 +52,16 @@ void DibCopyColorTable(DibImage* destination, DibImage* source) {
     memmove(to, from, dib::kColorTableBytes);
 }
 
+bool DibSameColorTable(DibImage* a, DibImage* b) {
+    if (!a || !b || !a->headerBlock || !b->headerBlock) return false;
+    dib::LockedHeader headerA(a);
+    dib::LockedHeader headerB(b);
+    const RGBQUAD* tableA = headerA.ColorTable();
+    const RGBQUAD* tableB = headerB.ColorTable();
+    if (!tableA || !tableB) return false;
+    return memcmp(tableA, tableB, dib::kColorTableBytes) == 0;
+}
+
 void DibGetSize(DibImage* image, RECT* size) {
     if (!size) return;
     size->left = 0;
