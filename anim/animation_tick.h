@@ -4,14 +4,20 @@
 #include "anim/saver_scene.h"
 #include "platform/win32.h"
 
-// The boxes of the scene a tick changed: every slot's erased box, then the
-// box of each sprite drawn. The window repaints them.
+// The boxes of the scene a tick changed, for the window to repaint. None
+// when the tick changed no pixel.
 struct ChangedBoxes {
-    RECT boxes[2 * kSlotCount];
+    RECT boxes[4 * kSlotCount];
     int count = 0;
 };
 
-// Erases every character from the clean background, advances and redraws
-// the active ones in depth order, lets them choose what to do next, brings
-// back those that left and restores the depth order.
+// Advances the active characters in depth order, lets them choose what to
+// do next, brings back those that left and restores the depth order; then
+// brings the scene to what erasing every character's last box from the
+// clean background and drawing them all again gives, erasing and drawing
+// only where that differs from what the last tick drew.
 void AdvanceScene(SaverScene& scene, ChangedBoxes& changed);
+
+// Test and benchmark hook: false erases, draws and reports every box on
+// every tick, as if every character had changed.
+void SetUnchangedPicturesSkipped(bool skipped);

@@ -2,6 +2,7 @@
 // random just outside the scene and ordering them by height.
 #include "anim/cast.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "anim/entry_position.h"
@@ -41,6 +42,21 @@ void PlaceSlot(CharacterSlot& slot, DibImage** walkFrames, const uint8_t* walkDu
     slot.walkSinceSpell = 0;
 }
 
+DibImage* MirroredCopyOf(DibImage* picture) {
+    if (!picture) return nullptr;
+    RECT size;
+    DibGetSize(picture, &size);
+    DibImage* mirrored = DibCreate(size.right, size.bottom, 0);
+    DibCopy(mirrored, picture, 0, 0, kKeyOff);
+    DibMirror(mirrored);
+    return mirrored;
+}
+
+template <size_t count>
+void MirrorTable(DibImage* (&mirrored)[count], DibImage* const (&frames)[count]) {
+    for (size_t i = 0; i < count; ++i) mirrored[i] = MirroredCopyOf(frames[i]);
+}
+
 }  // namespace
 
 void SetUpCast(SaverScene& scene) {
@@ -64,6 +80,14 @@ void SetUpCast(SaverScene& scene) {
     for (int j = 0; j < kSlotCount; ++j) scene.slots[j].startDelay = 10 * j;
 
     scene.groundMark = DibLoadResource(kGroundMarkBitmap);
+    MakeMirroredPictures(scene);
+}
+
+void MakeMirroredPictures(SaverScene& scene) {
+    MirrorTable(scene.walkFramesMirrored, scene.walkFrames);
+    MirrorTable(scene.tripFramesMirrored, scene.tripFrames);
+    MirrorTable(scene.spellFramesMirrored, scene.spellFrames);
+    scene.groundMarkMirrored = MirroredCopyOf(scene.groundMark);
 }
 
 // An exchange sort on y. It is not stable: an exchange can carry a slot past

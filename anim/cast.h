@@ -9,5 +9,9 @@
 // the middle, and they enter ten ticks apart.
 void SetUpCast(SaverScene& scene);
 
+// Makes the mirrored copies of the 38 frames and of the ground mark (none
+// for a picture that is missing). SetUpCast calls it after loading.
+void MakeMirroredPictures(SaverScene& scene);
+
 // Orders the slots by y, top first.
 void SortSlotsByY(SaverScene& scene);

@@ -9,6 +9,7 @@
 
 #include "anim/cast_tables.h"
 #include "anim/character_slot.h"
+#include "anim/tick_pictures.h"
 #include "dib/dib.h"
 
 struct SaverScene {
@@ -27,4 +28,16 @@ struct SaverScene {
     int previewMode = 0;  // 1: the scene is scaled into a host's window
     int scene8Bit = 0;    // 1: the scene is 8-bit, 0: 24-bit
     DibImage* sceneImage = nullptr;
+
+    // The frames and the mark turned to face right, made with the cast, so
+    // that a tick only copies pictures.
+    DibImage* walkFramesMirrored[kWalkFrameCount] = {};
+    DibImage* tripFramesMirrored[kTripFrameCount] = {};
+    DibImage* spellFramesMirrored[kSpellFrameCount] = {};
+    DibImage* groundMarkMirrored = nullptr;
+
+    // What the last tick drew; until a tick has drawn, the next one erases
+    // and draws every box.
+    TickPictures lastPictures;
+    bool lastPicturesKnown = false;
 };

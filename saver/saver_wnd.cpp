@@ -88,9 +88,10 @@ void CSaverWnd::OnTimer(UINT_PTR eventId) {
     tickBusy = 1;
     ChangedBoxes changed;
     AdvanceScene(*this, changed);
-    // The preview scales the whole scene, so the boxes do not match the window.
+    // The preview scales the whole scene, so the boxes do not match the
+    // window; a tick that changed nothing repaints nothing.
     if (previewMode) {
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (changed.count > 0) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     } else {
         for (int i = 0; i < changed.count; ++i) ::InvalidateRect(m_hWnd, &changed.boxes[i], FALSE);
     }
@@ -166,6 +167,10 @@ void CSaverWnd::ReleaseCastAndBackground() {
     ReleaseImages(tripFrames);
     ReleaseImages(walkFrames);
     DibDestroy(groundMark);
+    ReleaseImages(spellFramesMirrored);
+    ReleaseImages(tripFramesMirrored);
+    ReleaseImages(walkFramesMirrored);
+    DibDestroy(groundMarkMirrored);
     DibDestroy(cleanBackground);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "anim/animation_tick.h"
+#include "anim/cast.h"
 #include "anim/random.h"
 #include "anim/sequences.h"
 
@@ -164,6 +165,7 @@ void CastFixture::MakeScene(int32_t width, int32_t height, int bitCount, CSaverW
         scene->spellDurations[i] = kSpellDurationBytes[i];
     }
     scene->groundMark = MakeMark();
+    MakeMirroredPictures(*scene);
 
     for (CharacterSlot& slot : scene->slots) slot = ParkedSlot();
     scene->characterCount = 1;
@@ -213,12 +215,25 @@ bool CastFixture::SceneShowsOnlyBackground() const {
     return true;
 }
 
+void CastFixture::ReleaseMirroredPictures() {
+    for (DibImage*& frame : scene->walkFramesMirrored) DibDestroy(frame);
+    for (DibImage*& frame : scene->tripFramesMirrored) DibDestroy(frame);
+    for (DibImage*& frame : scene->spellFramesMirrored) DibDestroy(frame);
+    DibDestroy(scene->groundMarkMirrored);
+}
+
+void CastFixture::RemakeMirroredPictures() {
+    ReleaseMirroredPictures();
+    MakeMirroredPictures(*scene);
+}
+
 void CastFixture::ReleaseScene() {
     if (!scene) return;
     for (DibImage*& frame : scene->walkFrames) DibDestroy(frame);
     for (DibImage*& frame : scene->tripFrames) DibDestroy(frame);
     for (DibImage*& frame : scene->spellFrames) DibDestroy(frame);
     DibDestroy(scene->groundMark);
+    ReleaseMirroredPictures();
     DibDestroy(scene->cleanBackground);
     DibDestroy(scene->sceneImage);
     scene = nullptr;

@@ -76,11 +76,16 @@ protected:
     void TearDown() override { ReleaseScene(); }
     // Releases every image the scene holds, then the record or the window.
     void ReleaseScene();
+    void ReleaseMirroredPictures();
 
     // A scene and clean background of the given size and depth, the 38 test
     // frames, the test mark and nine slots parked out of the way. The scene is
     // a record of its own, or `saverWindow`, which the fixture then owns.
     void MakeScene(int32_t width, int32_t height, int bitCount = 8, CSaverWnd* saverWindow = nullptr);
+
+    // The mirrored copies made again from the frames and mark, after a test
+    // replaced one of them.
+    void RemakeMirroredPictures();
 
     // A walking slot at frame 0 that acts on the next tick.
     CharacterSlot WalkingSlot(int32_t x, int32_t y, int32_t movingLeft) const;

@@ -15,10 +15,11 @@ class TickClip : public CastFixture {
 protected:
     void SetUp() override { MakeScene(640, 480); }
 
-    // Replaces an image of the scene with a new one, releasing the old.
-    static void Replace(DibImage*& slot, DibImage* image) {
+    // Replaces a picture of the scene with a new one, releasing the old.
+    void Replace(DibImage*& slot, DibImage* image) {
         DibDestroy(slot);
         slot = image;
+        RemakeMirroredPictures();
     }
 
     // The picture pixel that lands at scene (sx, sy) for a box at (x, y), or

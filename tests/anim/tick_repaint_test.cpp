@@ -5,6 +5,8 @@
 
 #include "cast_fixture.h"
 #include "support/xvfb_server.h"
+// Xlib's macros come after the C++ headers.
+#include "platform/linux/x11/x11_connection.h"
 
 namespace animtest {
 namespace {
@@ -114,6 +116,34 @@ TEST_F(TickRepaint, TickIsNoLongerBusyWhenItsPaintRuns) {
     Tick();
     ASSERT_EQ(recorder->busyDuringPaint.size(), 1u);
     EXPECT_EQ(recorder->busyDuringPaint[0], 0);
+}
+
+// A tick whose pictures are those of the tick before (a walking frame shows
+// for two ticks) invalidates and paints nothing: not one X request, in full
+// screen as in the preview. The next step is painted as usual.
+TEST_F(TickRepaint, TickThatChangesNothingSendsNothingToTheServer) {
+    Display* display = lumo::X11().display;
+    ASSERT_NE(display, nullptr);
+    for (int preview : {0, 1}) {
+        SCOPED_TRACE(preview ? "preview" : "full screen");
+        auto* saver = new CSaverWnd(0);
+        ASSERT_TRUE(saver->CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, nullptr), "", WS_POPUP, 0, 0, 640,
+                                    480, nullptr, nullptr));
+        MakeScene(640, 480, 8, saver);
+        window->timerId = 69;
+        window->previewMode = preview;
+        scene->slots[0] = WalkingSlot(200, 100, 0);
+
+        Tick();  // draws her first frame
+        XSync(display, False);
+        const unsigned long firstQuiet = XNextRequest(display);
+        Tick();  // the same frame in the same place
+        EXPECT_EQ(XNextRequest(display), firstQuiet);
+        EXPECT_EQ(scene->slots[0].frameIndex, 1u);
+        Tick();  // her next frame, eight pixels on
+        EXPECT_GT(XNextRequest(display), firstQuiet);
+        ReleaseScene();
+    }
 }
 
 }  // namespace

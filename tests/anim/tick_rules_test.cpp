@@ -79,6 +79,8 @@ TEST_F(TickRules, ErasePassRestoresEveryBoxCutToTheScene) {
             slot.eraseY = c.eraseY;
         }
         FillScene(255);
+        // Painted over behind the tick's back: the tick must not trust what it drew.
+        scene->lastPicturesKnown = false;
         Tick();
         const RECT r = c.restored;
         EXPECT_TRUE(ImageMatches(scene->sceneImage, [r](int32_t x, int32_t y) {

@@ -26,6 +26,7 @@ protected:
         for (DibImage*& frame : scene->tripFrames) DibDestroy(frame);
         for (DibImage*& frame : scene->spellFrames) DibDestroy(frame);
         DibDestroy(scene->groundMark);
+        ReleaseMirroredPictures();
         SeedRandom(c.seed);
         SetUpCast(*scene);
         scene->characterCount = c.characterCount;

@@ -1,0 +1,312 @@
+// The tick redraws only what changed; this holds it to the plain tick that
+// erases and redraws every box. Both run side by side from the same seed on
+// scenes of their own, and after every tick the slots, the generator, the
+// scene image and the clean background (pixels and colour tables) must be
+// the same, and every scene pixel that changed must lie in a box the tick
+// reported for repainting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/animation_tick.h"
+#include "anim/cast.h"
+#include "anim/random.h"
+#include "capture/scene_background.h"
+#include "reference_tick.h"
+
+namespace animtest {
+namespace {
+
+template <size_t count>
+void ReleaseAll(DibImage* (&images)[count]) {
+    for (DibImage*& image : images) DibDestroy(image);
+}
+
+// A scene record that owns its images.
+struct OwnedScene : SaverScene {
+    ~OwnedScene() {
+        ReleaseAll(walkFrames);
+        ReleaseAll(tripFrames);
+        ReleaseAll(spellFrames);
+        ReleaseAll(walkFramesMirrored);
+        ReleaseAll(tripFramesMirrored);
+        ReleaseAll(spellFramesMirrored);
+        DibDestroy(groundMark);
+        DibDestroy(groundMarkMirrored);
+        DibDestroy(cleanBackground);
+        DibDestroy(sceneImage);
+    }
+};
+
+// A desktop with detail everywhere, so that no misplaced erase goes unseen.
+void PaintBusyDesktop(DibImage* image, int32_t width, int32_t height) {
+    const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+    for (size_t i = 0; i < stride * size_t(height); ++i) image->bits[i] = BYTE(i * 31 + i / 977);
+}
+
+struct SceneCase {
+    const char* name;
+    int32_t width, height;
+    int bitCount;  // 24: a desktop picture; 8: the preview's teal field
+    int characterCount;
+    uint32_t seed;
+    int ticks;
+};
+
+// Built as window creation builds it, the cast from the program's own pictures.
+std::unique_ptr<OwnedScene> MakeScene(const SceneCase& c) {
+    auto scene = std::make_unique<OwnedScene>();
+    scene->sceneWidth = c.width;
+    scene->sceneHeight = c.height;
+    if (c.bitCount == 8) {
+        CWnd host;
+        scene->previewMode = 1;
+        PrepareSceneBackground(*scene, RECT{0, 0, 152, 112}, &host);
+    } else {
+        scene->sceneImage = DibCreate(c.width, c.height, 1);
+        scene->cleanBackground = DibCreate(c.width, c.height, 1);
+        if (scene->sceneImage && scene->cleanBackground) {
+            PaintBusyDesktop(scene->sceneImage, c.width, c.height);
+            DibCopy(scene->cleanBackground, scene->sceneImage, 0, 0, kKeyOff);
+        }
+    }
+    SeedRandom(c.seed);
+    SetUpCast(*scene);
+    AdoptSpriteColors(*scene, scene->walkFrames[0]);
+    scene->characterCount = c.characterCount;
+    return scene;
+}
+
+struct ImageBytes {
+    const BYTE* pixels;
+    size_t stride;
+    size_t rowBytes;
+    int32_t height;
+    const BYTE* colorTable;  // null for 24-bit images
+};
+
+ImageBytes BytesOf(const DibImage* image) {
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image->headerBlock));
+    ImageBytes bytes{};
+    bytes.pixels = image->bits;
+    bytes.rowBytes = size_t(header->biWidth) * (header->biBitCount / 8);
+    bytes.stride = (bytes.rowBytes + 3) / 4 * 4;
+    bytes.height = header->biHeight;
+    bytes.colorTable = header->biBitCount == 8 ? reinterpret_cast<const BYTE*>(header) + 40 : nullptr;
+    GlobalUnlock(image->headerBlock);
+    return bytes;
+}
+
+// The first row (top-down) where two images of one size differ, -1 when
+// none does; padding included. Colour tables are compared as well (-2).
+int32_t FirstDifference(const DibImage* a, const DibImage* b) {
+    const ImageBytes x = BytesOf(a), y = BytesOf(b);
+    if (x.colorTable && memcmp(x.colorTable, y.colorTable, 1024) != 0) return -2;
+    const size_t total = x.stride * size_t(x.height);
+    if (memcmp(x.pixels, y.pixels, total) == 0) return -1;
+    for (int32_t row = 0; row < x.height; ++row) {
+        const size_t at = size_t(x.height - 1 - row) * x.stride;
+        if (memcmp(x.pixels + at, y.pixels + at, x.stride) != 0) return row;
+    }
+    return -1;
+}
+
+// Where `now` differs from `before` inside `looked` but outside every
+// reported box, as "x, y", or empty when nowhere.
+std::string ChangeOutside(const DibImage* now, const DibImage* before, const ChangedBoxes& reported,
+                          const ChangedBoxes& looked) {
+    const ImageBytes x = BytesOf(now), y = BytesOf(before);
+    const size_t pixelBytes = x.colorTable ? 1 : 3;
+    const int32_t width = int32_t(x.rowBytes / pixelBytes);
+    std::vector<std::pair<int32_t, int32_t>> spans;  // reported columns of one row
+    for (int b = 0; b < looked.count; ++b) {
+        const RECT& area = looked.boxes[b];
+        const int32_t left = std::max<int32_t>(area.left, 0), right = std::min<int32_t>(area.right, width);
+        for (int32_t row = std::max<int32_t>(area.top, 0); row < std::min<int32_t>(area.bottom, x.height); ++row) {
+            const size_t at = size_t(x.height - 1 - row) * x.stride;
+            spans.clear();
+            for (int i = 0; i < reported.count; ++i) {
+                const RECT& box = reported.boxes[i];
+                if (row >= box.top && row < box.bottom) spans.emplace_back(box.left, box.right);
+            }
+            std::sort(spans.begin(), spans.end());
+            spans.emplace_back(right, right);
+            int32_t column = left;  // the first column not yet checked or covered
+            for (const auto& [spanLeft, spanRight] : spans) {
+                const int32_t gapEnd = std::clamp(spanLeft, column, right);
+                const size_t gapAt = at + size_t(column) * pixelBytes;
+                if (memcmp(x.pixels + gapAt, y.pixels + gapAt, size_t(gapEnd - column) * pixelBytes) != 0) {
+                    for (int32_t c = column;; ++c) {
+                        const size_t offset = at + size_t(c) * pixelBytes;
+                        if (memcmp(x.pixels + offset, y.pixels + offset, pixelBytes) != 0)
+                            return std::to_string(c) + ", " + std::to_string(row);
+                    }
+                }
+                column = std::max(column, std::min(spanRight, right));
+            }
+        }
+    }
+    return "";
+}
+
+// Which of the scene's own tables a slot points into: 0 walk, 1 trip,
+// 2 spell, -1 none.
+int SequenceOf(const SaverScene& scene, const CharacterSlot& slot) {
+    if (slot.frames == scene.walkFrames && slot.durations == scene.walkDurations) return 0;
+    if (slot.frames == scene.tripFrames && slot.durations == scene.tripDurations) return 1;
+    if (slot.frames == scene.spellFrames && slot.durations == scene.spellDurations) return 2;
+    return -1;
+}
+
+::testing::AssertionResult SameSlots(const SaverScene& a, const SaverScene& b) {
+    for (int i = 0; i < kSlotCount; ++i) {
+        const CharacterSlot& s = a.slots[i];
+        const CharacterSlot& t = b.slots[i];
+        const bool same = SequenceOf(a, s) == SequenceOf(b, t) && SequenceOf(a, s) >= 0 && s.x == t.x &&
+                          s.y == t.y && s.eraseX == t.eraseX && s.eraseY == t.eraseY &&
+                          s.movingLeft == t.movingLeft && s.frameIndex == t.frameIndex &&
+                          s.frameCount == t.frameCount && s.speed == t.speed && s.countdown == t.countdown &&
+                          s.walkSinceTrip == t.walkSinceTrip && s.walkSinceSpell == t.walkSinceSpell &&
+                          s.startDelay == t.startDelay;
+        if (!same) return ::testing::AssertionFailure() << "slot " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Copies the reported boxes of `from` into `to`, so that `to` follows the
+// scene as the screen would.
+void CopyBoxes(DibImage* to, const DibImage* from, const ChangedBoxes& changed) {
+    RECT whole;
+    DibGetSize(const_cast<DibImage*>(from), &whole);
+    for (int i = 0; i < changed.count; ++i) {
+        RECT box = changed.boxes[i];
+        box.left = std::max<LONG>(box.left, 0);
+        box.top = std::max<LONG>(box.top, 0);
+        box.right = std::min<LONG>(box.right, whole.right);
+        box.bottom = std::min<LONG>(box.bottom, whole.bottom);
+        if (box.right > box.left && box.bottom > box.top)
+            DibBlit(to, const_cast<DibImage*>(from), box.left, box.top, &box, kKeyOff);
+    }
+}
+
+struct RunTally {
+    int ticksWithoutChange = 0;
+    int spellMarks = 0;
+    int respawns = 0;
+    uint64_t reportedArea = 0;
+    uint64_t referenceArea = 0;
+};
+
+uint64_t AreaOf(const ChangedBoxes& changed, int32_t width, int32_t height) {
+    uint64_t area = 0;
+    for (int i = 0; i < changed.count; ++i) {
+        const RECT& b = changed.boxes[i];
+        const int64_t w = std::min<int64_t>(b.right, width) - std::max<int64_t>(b.left, 0);
+        const int64_t h = std::min<int64_t>(b.bottom, height) - std::max<int64_t>(b.top, 0);
+        if (w > 0 && h > 0) area += uint64_t(w * h);
+    }
+    return area;
+}
+
+class TickSamePixels : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(TickSamePixels, EveryTickLeavesWhatTheFullRedrawLeaves) {
+    const SceneCase& c = GetParam();
+    auto fast = MakeScene(c);
+    auto plain = MakeScene(c);
+    ASSERT_TRUE(fast->sceneImage && fast->cleanBackground && fast->walkFrames[0] && fast->groundMark);
+    ASSERT_TRUE(plain->sceneImage && plain->cleanBackground);
+    // What the screen shows: the scene as of each repaint of the fast tick.
+    std::unique_ptr<OwnedScene> shown = std::make_unique<OwnedScene>();
+    shown->sceneImage = DibCreate(c.width, c.height, c.bitCount == 24);
+    DibCopy(shown->sceneImage, fast->sceneImage, 0, 0, kKeyOff);
+    ASSERT_EQ(FirstDifference(shown->sceneImage, fast->sceneImage), -1);
+
+    RunTally tally;
+    SeedRandom(c.seed * 7 + 1);
+    for (int tick = 1; tick <= c.ticks; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        const uint32_t stateBefore = RandomState();
+        CharacterSlot slotsBefore[kSlotCount];
+        memcpy(static_cast<void*>(slotsBefore), fast->slots, sizeof(slotsBefore));
+
+        ChangedBoxes fastBoxes, plainBoxes;
+        AdvanceScene(*fast, fastBoxes);
+        const uint32_t stateAfter = RandomState();
+        SeedRandom(stateBefore);
+        ReferenceAdvanceScene(*plain, plainBoxes);
+        ASSERT_EQ(RandomState(), stateAfter);
+        ASSERT_TRUE(SameSlots(*fast, *plain));
+
+        ASSERT_EQ(FirstDifference(fast->sceneImage, plain->sceneImage), -1) << "scene image";
+        // Both scenes were alike before the tick, and the plain tick writes
+        // only inside the boxes it reports; so outside those the fast scene
+        // kept its pixels, and inside them each pixel it changed must lie
+        // in a box it reported itself.
+        const std::string outside = ChangeOutside(fast->sceneImage, shown->sceneImage, fastBoxes, plainBoxes);
+        ASSERT_EQ(outside, "") << "a pixel changed outside the reported boxes";
+        ASSERT_EQ(FirstDifference(fast->cleanBackground, plain->cleanBackground), -1) << "clean background";
+        // A new colour table changes every pixel shown: then all the plain tick repaints is repainted.
+        if (BytesOf(shown->sceneImage).colorTable &&
+            memcmp(BytesOf(shown->sceneImage).colorTable, BytesOf(fast->sceneImage).colorTable, 1024) != 0) {
+            ASSERT_EQ(fastBoxes.count, plainBoxes.count);
+            for (int i = 0; i < fastBoxes.count; ++i)
+                ASSERT_EQ(memcmp(&fastBoxes.boxes[i], &plainBoxes.boxes[i], sizeof(RECT)), 0);
+            DibCopyColorTable(shown->sceneImage, fast->sceneImage);
+        }
+        CopyBoxes(shown->sceneImage, fast->sceneImage, fastBoxes);
+
+        if (fastBoxes.count == 0) ++tally.ticksWithoutChange;
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (slotsBefore[i].frames == fast->spellFrames && slotsBefore[i].frameIndex == 5) ++tally.spellMarks;
+        }
+        tally.reportedArea += AreaOf(fastBoxes, c.width, c.height);
+        tally.referenceArea += AreaOf(plainBoxes, c.width, c.height);
+    }
+    // The run went through what matters, and the skipping did skip.
+    EXPECT_GT(tally.spellMarks, 0);
+    EXPECT_GT(tally.ticksWithoutChange, c.ticks / 3);
+    EXPECT_LT(tally.reportedArea, tally.referenceArea / 2);
+}
+
+// With the skipping turned off, as benchmarks do, every tick erases, draws
+// and reports every box as the plain tick does.
+TEST(TickWithoutSkipping, ReportsEveryBoxThePlainTickReports) {
+    const SceneCase c{"", 640, 480, 8, 9, 31, 2000};
+    auto fast = MakeScene(c);
+    auto plain = MakeScene(c);
+    ASSERT_TRUE(fast->sceneImage && plain->sceneImage && fast->walkFrames[0]);
+    SetUnchangedPicturesSkipped(false);
+    for (int tick = 1; tick <= c.ticks; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        const uint32_t stateBefore = RandomState();
+        ChangedBoxes fastBoxes, plainBoxes;
+        AdvanceScene(*fast, fastBoxes);
+        SeedRandom(stateBefore);
+        ReferenceAdvanceScene(*plain, plainBoxes);
+        ASSERT_EQ(fastBoxes.count, plainBoxes.count);
+        for (int i = 0; i < fastBoxes.count; ++i)
+            ASSERT_EQ(memcmp(&fastBoxes.boxes[i], &plainBoxes.boxes[i], sizeof(RECT)), 0) << "box " << i;
+        ASSERT_EQ(FirstDifference(fast->sceneImage, plain->sceneImage), -1);
+    }
+    SetUnchangedPicturesSkipped(true);
+}
+
+const SceneCase kSceneCases[] = {
+    {"FullScreen1080p", 1920, 1080, 24, 9, 20261224, 20000},
+    {"Preview8Bit", 640, 480, 8, 9, 1102, 20000},
+    {"PreviewFourCharacters", 640, 480, 8, 4, 77, 20000},
+    // At times nobody draws (a slot re-sorted in waits), and the scene takes
+    // the clean background's colour table.
+    {"PreviewOneCharacter", 640, 480, 8, 1, 5, 20000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TickSamePixels, ::testing::ValuesIn(kSceneCases),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace animtest
