@@ -1,9 +1,11 @@
-// One whole animation tick with nine characters: the erase pass, the slot
-// pass with its scratch copies, mirrors and keyed draws, and the paint the
-// tick's UpdateWindow runs. Measured on images alone (no window: the paint
-// is then skipped) for the preview's 640x480 8-bit scene and 1920x1080 and
-// 3840x2160 24-bit scenes, and with a real full-screen window on a private
-// 3840x2160 Xvfb for the two large sizes.
+// One whole animation tick with nine characters: the slot pass, the erase
+// and redraw of what changed, and the paint the tick's UpdateWindow runs.
+// Measured on images alone (no window: the paint is then skipped) for the
+// preview's 640x480 8-bit scene and 1920x1080 and 3840x2160 24-bit scenes,
+// with and without skipping what did not change; with a real full-screen
+// window on a private 3840x2160 Xvfb for the two large sizes; and, alone,
+// the ticks that change nothing (every other tick, as walking frames show
+// for two ticks).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,10 +13,13 @@
 #include <memory>
 #include <thread>
 
+#include "anim/animation_tick.h"
 #include "anim/cast.h"
 #include "capture/scene_background.h"
 #include "saver/saver_wnd.h"
 #include "support/xvfb_server.h"
+// Xlib's macros come after the C++ headers.
+#include "platform/linux/x11/x11_window_state.h"
 
 namespace {
 
@@ -73,14 +78,83 @@ void BM_TickWithoutWindow(benchmark::State& state) {
     const int32_t height = int32_t(state.range(1));
     const bool trueColour = state.range(2) == 24;
     auto saver = MakeWindowlessSaver(width, height, trueColour, !trueColour);
+    SetUnchangedPicturesSkipped(state.range(3) != 0);
     RunTicks(state, *saver);
+    SetUnchangedPicturesSkipped(true);
 }
 BENCHMARK(BM_TickWithoutWindow)
+    ->ArgNames({"w", "h", "bits", "skip"})
+    ->Args({640, 480, 8, 1})
+    ->Args({640, 480, 8, 0})
+    ->Args({1920, 1080, 24, 1})
+    ->Args({1920, 1080, 24, 0})
+    ->Args({3840, 2160, 24, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Only the ticks whose pictures are all those of the tick before, each
+// timed on its own; the ticks between run untimed.
+void BM_TickThatChangesNothing(benchmark::State& state) {
+    const int32_t width = int32_t(state.range(0));
+    const int32_t height = int32_t(state.range(1));
+    const bool trueColour = state.range(2) == 24;
+    auto saver = MakeWindowlessSaver(width, height, trueColour, !trueColour);
+    if (!saver->sceneImage || !saver->walkFrames[0]) {
+        state.SkipWithError("the scene or the sprite frames could not be made");
+        return;
+    }
+    for (int i = 0; i < kWarmUpTicks; ++i) saver->OnTimer(saver->timerId);
+    for (auto _ : state) {
+        for (;;) {
+            ChangedBoxes changed;
+            const auto start = std::chrono::steady_clock::now();
+            AdvanceScene(*saver, changed);
+            const auto end = std::chrono::steady_clock::now();
+            if (changed.count == 0) {
+                state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                break;
+            }
+        }
+    }
+}
+BENCHMARK(BM_TickThatChangesNothing)
     ->ArgNames({"w", "h", "bits"})
     ->Args({640, 480, 8})
     ->Args({1920, 1080, 24})
-    ->Args({3840, 2160, 24})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The same on a real window: OnTimer with its UpdateWindow, which finds
+// nothing to paint; a tick that put an image on the screen is not counted.
+void BM_TickThatChangesNothingWithWindow(benchmark::State& state) {
+    const RECT rect{0, 0, 1920, 1080};
+    auto* saver = new CSaverWnd(0);
+    saver->sceneWidth = rect.right;
+    saver->sceneHeight = rect.bottom;
+    saver->characterCount = kSlotCount;
+    if (!saver->CreateSaverWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+                                  WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, nullptr)) {
+        state.SkipWithError("no saver window");
+        delete saver;
+        return;
+    }
+    for (int i = 0; i < kWarmUpTicks; ++i) saver->OnTimer(saver->timerId);
+    const lumo::PaintStatistics& painted = lumo::Windows().paintStatistics;
+    for (auto _ : state) {
+        for (;;) {
+            const uint64_t putsBefore = painted.imagePuts;
+            const auto start = std::chrono::steady_clock::now();
+            saver->OnTimer(saver->timerId);
+            const auto end = std::chrono::steady_clock::now();
+            if (painted.imagePuts == putsBefore) {
+                state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                break;
+            }
+        }
+    }
+    saver->DestroyWindow();
+    delete saver;
+}
+BENCHMARK(BM_TickThatChangesNothingWithWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The real thing on the private X server: a full-screen-style window over
 // the top-left part of the screen, its scene captured from there, and each

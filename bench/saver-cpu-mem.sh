@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# CPU share and peak memory of the running full-screen saver with nine
-# characters on a private 1920x1080 Xvfb at 24 bits, over 20 seconds:
+# CPU share and peak memory of the running saver with nine characters, on a
+# private 1920x1080 Xvfb at 24 bits:
 #   bench/saver-cpu-mem.sh [build-folder]      (default: build)
+# Four runs of 20 seconds each, one after the other on the same server:
+#   - the full-screen saver;
+#   - the same binary with LUMO_BENCH_REDRAW_ALL=1, which erases, redraws
+#     and repaints every box on every tick, for the ratio of the two;
+#   - the preview into a 152x112 and into a 566x318 host window.
 # LUMO_BENCH_SECONDS changes the 20-second span.
-# CPU is the saver's user + system time (/proc/<pid>/stat) over the wall
-# time, as a share of one core; memory is its peak resident set (VmHWM in
-# /proc/<pid>/status). Targets: under 3 % of one core, under 40 MB.
+# CPU is user + system time (/proc/<pid>/stat) over the wall time, as a
+# share of one core, for the saver and for the X server; memory is the
+# saver's peak resident set (VmHWM in /proc/<pid>/status).
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib/private-xvfb.sh"
 cd "$(dirname "$0")/.."
@@ -17,33 +22,94 @@ warmup=2
 seconds=${LUMO_BENCH_SECONDS:-20}
 [ -x "$saver" ] || { echo "no $saver; build it first" >&2; exit 1; }
 
-start_saver_on_private_desktop "$saver" "$width" "$height"
-sleep "$warmup"
+make_scratch_folder
+host_pid=""
+stop_host() {
+  [ -z "$host_pid" ] || kill "$host_pid" 2>/dev/null || true
+  host_pid=""
+}
+trap 'stop_host; remove_scratch_folder' EXIT
 
-# Fields 14 and 15 of /proc/<pid>/stat, after the command name in brackets.
-cpu_ticks() { sed 's/^.*) //' "/proc/$saver_pid/stat" | awk '{ print $12 + $13 }'; }
+start_private_xvfb "$width" "$height" "$workdir"
+tools/paint-desktop.sh "$width" "$height"
+lumo_settings_with_count "$workdir" 9
+cc -O2 -o "$workdir/preview_host" bench/preview_host.c -lX11
+
 clock_ticks=$(getconf CLK_TCK)
-ticks_before=$(cpu_ticks)
-start=$(date +%s%N)
-sleep "$seconds"
-ticks_after=$(cpu_ticks)
-end=$(date +%s%N)
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver_pid/status")
+# Fields 14 and 15 of /proc/<pid>/stat, after the command name in brackets.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
-xdotool key space
-for _ in $(seq 50); do
-  kill -0 "$saver_pid" 2>/dev/null || break
-  sleep 0.1
+# measure LABEL: waits out the warm-up, then reads the saver's and the
+# server's CPU over the span and the saver's peak memory; prints one line
+# and leaves the saver's share of one core in last_cpu.
+measure() {
+  local label="$1"
+  sleep "$warmup"
+  local saver_before server_before start saver_after server_after end peak_kb
+  saver_before=$(cpu_ticks "$saver_pid")
+  server_before=$(cpu_ticks "$xvfb_pid")
+  start=$(date +%s%N)
+  sleep "$seconds"
+  saver_after=$(cpu_ticks "$saver_pid")
+  server_after=$(cpu_ticks "$xvfb_pid")
+  end=$(date +%s%N)
+  peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver_pid/status")
+  last_cpu=$(awk -v t=$(( saver_after - saver_before )) -v hz="$clock_ticks" -v ns=$(( end - start )) \
+    'BEGIN { printf "%.2f", 100 * (t / hz) / (ns / 1e9) }')
+  awk -v label="$label" -v saver=$(( saver_after - saver_before )) -v server=$(( server_after - server_before )) \
+    -v hz="$clock_ticks" -v ns=$(( end - start )) -v kb="$peak_kb" 'BEGIN {
+      s = ns / 1e9
+      printf "%-34s saver %5.2f %%  X server %5.2f %%  peak %5.1f MB  (%.1f s)\n",
+             label, 100 * (saver / hz) / s, 100 * (server / hz) / s, kb / 1024, s
+    }'
+}
+
+# The full-screen saver ends on a key, with exit code 0.
+end_full_screen() {
+  xdotool key space
+  local status=0
+  wait "$saver_pid" || status=$?
+  saver_pid=""
+  [ "$status" = 0 ] || echo "  the saver ended with exit code $status" >&2
+}
+
+# A preview ends with its host window.
+end_preview() {
+  stop_host
+  local status=0
+  wait "$saver_pid" || status=$?
+  saver_pid=""
+  [ "$status" = 0 ] || echo "  the preview ended with exit code $status" >&2
+}
+
+echo "nine characters, Xvfb ${width}x${height} at 24 bits, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+"$saver" /s &
+saver_pid=$!
+measure "full screen"
+skipping_cpu=$last_cpu
+end_full_screen
+
+LUMO_BENCH_REDRAW_ALL=1 "$saver" /s &
+saver_pid=$!
+measure "full screen, every box redrawn"
+redraw_all_cpu=$last_cpu
+end_full_screen
+
+for size in 152x112 566x318; do
+  "$workdir/preview_host" "${size%x*}" "${size#*x}" >"$workdir/host" &
+  host_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$workdir/host" ] && break
+    sleep 0.05
+  done
+  "$saver" /p "$(head -n 1 "$workdir/host")" &
+  saver_pid=$!
+  measure "preview into $size"
+  end_preview
 done
-status=0
-wait "$saver_pid" || status=$?
-saver_pid=""
 
-awk -v ticks=$(( ticks_after - ticks_before )) -v hz="$clock_ticks" -v ns=$(( end - start )) -v kb="$peak_kb" \
-  -v w="$width" -v h="$height" -v exitcode="$status" 'BEGIN {
-    cpu = 100 * (ticks / hz) / (ns / 1e9)
-    printf "full-screen saver, nine characters, %dx%d at 24 bits, %.1f s\n", w, h, ns / 1e9
-    printf "CPU: %.2f %% of one core (target under 3 %%)\n", cpu
-    printf "peak memory (VmHWM): %.1f MB (target under 40 MB)\n", kb / 1024
-    printf "exit code after a key press: %d\n", exitcode
-  }'
+awk -v on="$skipping_cpu" -v off="$redraw_all_cpu" 'BEGIN {
+  if (off > 0) printf "full screen against every box redrawn: %.2f (target at most 0.5)\n", on / off
+}'
+echo "targets: full screen under 1.5 %, preview under 0.5 % (152x112) and 1 % (566x318), peak under 40 MB"
