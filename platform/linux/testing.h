@@ -7,6 +7,7 @@
 
 #include "dialog/linux_dialog_template.h"
 #include "dialog/linux_edit_text.h"
+#include "dialog/x11_dialog_state.h"
 #include "gdi/linux_gdi_state.h"
 #include "gdi/linux_screen.h"
 #include "registry/linux_registry_text.h"

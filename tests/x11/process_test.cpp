@@ -49,6 +49,20 @@ TEST_F(DEPTH_SUITE(ProcessTest), MessageBoxFontCoversJapanese) {
     EXPECT_TRUE(lumo::FontCoversText(lumo::UiFont(14), "Timer Error"));
 }
 
+std::string FamilyOf(XftFont* font) {
+    FcChar8* family = nullptr;
+    if (!font || FcPatternGetString(font->pattern, FC_FAMILY, 0, &family) != FcResultMatch) return "";
+    return reinterpret_cast<const char*>(family);
+}
+
+// Latin text in the box is set like the dialog's, not typewritten.
+TEST_F(DEPTH_SUITE(ProcessTest), MessageBoxFontIsTheDialogsProportionalFace) {
+    XftFont* font = lumo::UiFont(14);
+    ASSERT_NE(font, nullptr);
+    EXPECT_LT(lumo::TextWidth(font, "iiiiiiii"), lumo::TextWidth(font, "MMMMMMMM"));
+    EXPECT_EQ(FamilyOf(font), FamilyOf(lumo::OpenDialogFont("ＭＳ Ｐゴシック", 9).font));
+}
+
 // While the box is up, other windows keep their timers; their input waits
 // nowhere and is dropped.
 TEST_F(DEPTH_SUITE(ProcessTest), MessageBoxLoopRunsOtherTimersButNotTheirInput) {

@@ -45,8 +45,9 @@ XftFont* UiFont(int pixelSize) {
     if (!x.display) return nullptr;
     auto found = fonts.find(pixelSize);
     if (found != fonts.end()) return found->second;
-    // IPAGothic first; any sans-serif font that covers Japanese after it.
-    std::string name = "IPAGothic,sans-serif:lang=ja:pixelsize=" + std::to_string(pixelSize);
+    // The dialogs' proportional Gothic face first (a fixed-pitch face makes
+    // Latin text look typewritten), then any sans-serif font for Japanese.
+    std::string name = "IPAPGothic,IPAGothic,sans-serif:lang=ja:pixelsize=" + std::to_string(pixelSize);
     XftFont* font = XftFontOpenName(x.display, x.screen, name.c_str());
     fonts[pixelSize] = font;
     return font;

@@ -12,8 +12,8 @@
 
 namespace lumo {
 
-// The user-interface font at a pixel size, opened once per size; null when
-// no display or no font is available.
+// The user-interface font at a pixel size: the dialogs' proportional face,
+// opened once per size; null when no display or no font is available.
 XftFont* UiFont(int pixelSize);
 // Whether the font has a glyph for every character of the text.
 bool FontCoversText(XftFont* font, const std::string& utf8);
