@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr std::string_view kKey = "HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver";
 
-bool SameValue(const lumo::RegValue* a, const lumo::RegValue* b) {
-    if (!a || !b) return a == b;
+bool SameValue(const std::optional<lumo::RegValue>& a, const std::optional<lumo::RegValue>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
     return a->type == b->type && a->data == b->data;
 }
 
@@ -38,8 +39,8 @@ lumo::RegValue ValueFromTail(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     lumo::RegDocument document = lumo::RegDocument::Parse(text);
-    const lumo::RegValue* count = document.FindValue(kKey, "LumoCount");
-    const lumo::RegValue* seed = document.FindValue(kKey, "RandomSeed");
+    std::optional<lumo::RegValue> count = document.FindValue(kKey, "LumoCount");
+    std::optional<lumo::RegValue> seed = document.FindValue(kKey, "RandomSeed");
 
     // Serialising is idempotent and loses no value.
     std::string written = document.Serialise();
@@ -52,12 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A write into whatever was there reads back exactly; the other value
     // keeps what it had.
     lumo::RegValue wanted = ValueFromTail(data, size);
-    lumo::RegValue seedBefore = seed ? *seed : lumo::RegValue{};
-    bool hadSeed = seed != nullptr;
     Require(document.SetValue(kKey, "LumoCount", wanted));
     lumo::RegDocument updated = lumo::RegDocument::Parse(document.Serialise());
-    Require(SameValue(updated.FindValue(kKey, "LumoCount"), &wanted));
-    Require(SameValue(updated.FindValue(kKey, "RandomSeed"), hadSeed ? &seedBefore : nullptr));
+    Require(SameValue(updated.FindValue(kKey, "LumoCount"), wanted));
+    Require(SameValue(updated.FindValue(kKey, "RandomSeed"), seed));
     Require(updated.HasKey(kKey));
     return 0;
 }

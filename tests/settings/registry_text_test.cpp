@@ -76,8 +76,8 @@ TEST(RegValueFormat, WritesEachTypeTheWayItIsRead) {
     for (const RegValue& value : values) {
         std::string line = lumo::FormatValueLine("Name", value);
         RegDocument document = RegDocument::Parse(std::string("REGEDIT4\n\n[K]\n") + line + "\n");
-        const RegValue* read = document.FindValue("K", "Name");
-        ASSERT_NE(read, nullptr) << line;
+        std::optional<RegValue> read = document.FindValue("K", "Name");
+        ASSERT_TRUE(read) << line;
         EXPECT_EQ(read->type, value.type) << line;
         EXPECT_EQ(read->data, value.data) << line;
     }
@@ -93,9 +93,9 @@ TEST(RegValueFormat, LongHexListsWrapAndReadBack) {
     std::string line = lumo::FormatValueLine("Long", value);
     EXPECT_NE(line.find("\\\n  "), std::string::npos);
     RegDocument document = RegDocument::Parse("REGEDIT4\n\n[K]\n" + line + "\n\"After\"=dword:00000001\n");
-    ASSERT_NE(document.FindValue("K", "Long"), nullptr);
+    ASSERT_TRUE(document.FindValue("K", "Long"));
     EXPECT_EQ(document.FindValue("K", "Long")->data, value.data);
-    EXPECT_NE(document.FindValue("K", "After"), nullptr);
+    EXPECT_TRUE(document.FindValue("K", "After"));
 }
 
 TEST(RegDocument, NewStoreLooksLikeARegeditExport) {
@@ -146,36 +146,36 @@ TEST(RegDocument, StrayCarriageReturnsBeforeALineBreakChangeNoMeaningWhenWritten
     // "[Other]" with extra carriage returns is a header already when read, so
     // a value added to K stays in K after the file is written and read again.
     RegDocument document = RegDocument::Parse("REGEDIT4\n\n[K]\n\"A\"=dword:00000001\r\r\n[Other]\r\r\n");
-    ASSERT_NE(document.FindValue("K", "A"), nullptr);
+    ASSERT_TRUE(document.FindValue("K", "A"));
     ASSERT_TRUE(document.SetValue("K", "B", Bytes(REG_DWORD, {2, 0, 0, 0})));
     RegDocument reread = RegDocument::Parse(document.Serialise());
-    ASSERT_NE(reread.FindValue("K", "B"), nullptr);
-    EXPECT_EQ(reread.FindValue("Other", "B"), nullptr);
+    ASSERT_TRUE(reread.FindValue("K", "B"));
+    EXPECT_FALSE(reread.FindValue("Other", "B"));
     EXPECT_EQ(reread.Serialise(), document.Serialise());
 }
 
 TEST(RegDocument, AHexListCutShortByTheEndOfTheFileReadsTheSameOnceWritten) {
     for (const char* cut : {"\"RandomSeed\"=hex:\\", "\"RandomSeed\"=hex:4e,04\\", "\"RandomSeed\"=hex:4e,\\\n  04,\\"}) {
         RegDocument document = RegDocument::Parse(std::string("REGEDIT4\n\n[K]\n") + cut);
-        const RegValue* found = document.FindValue("K", "RandomSeed");
-        const bool readBefore = found != nullptr;
+        std::optional<RegValue> found = document.FindValue("K", "RandomSeed");
+        const bool readBefore = found.has_value();
         const std::vector<BYTE> before = found ? found->data : std::vector<BYTE>{};
         ASSERT_TRUE(document.SetValue("K", "LumoCount", Bytes(REG_DWORD, {2, 0, 0, 0})));
         RegDocument reread = RegDocument::Parse(document.Serialise());
-        const RegValue* after = reread.FindValue("K", "RandomSeed");
-        ASSERT_EQ(after != nullptr, readBefore) << cut;
+        std::optional<RegValue> after = reread.FindValue("K", "RandomSeed");
+        ASSERT_EQ(after.has_value(), readBefore) << cut;
         if (after) {
             EXPECT_EQ(after->data, before) << cut;
         }
-        EXPECT_NE(reread.FindValue("K", "LumoCount"), nullptr) << cut;
+        EXPECT_TRUE(reread.FindValue("K", "LumoCount")) << cut;
     }
 }
 
 TEST(RegDocument, LaterEntriesWinAsAnImportWouldLeaveThem) {
     RegDocument document = RegDocument::Parse(
         "REGEDIT4\n\n[k]\n\"A\"=dword:00000001\n\n[K]\n\"a\"=dword:00000002\n\"A\"=dword:garbage\n");
-    const RegValue* value = document.FindValue("K", "A");
-    ASSERT_NE(value, nullptr);
+    std::optional<RegValue> value = document.FindValue("K", "A");
+    ASSERT_TRUE(value);
     EXPECT_EQ(value->data, (std::vector<BYTE>{2, 0, 0, 0}));
     // The rewrite lands on the entry that was read, not on the earlier one.
     ASSERT_TRUE(document.SetValue("K", "A", Bytes(REG_DWORD, {9, 0, 0, 0})));
@@ -194,9 +194,9 @@ TEST(RegDocument, KeysExistThroughTheirSubkeys) {
 TEST(RegDocument, ValuesOutsideAnyKeyAndMalformedLinesAreNotFound) {
     RegDocument document = RegDocument::Parse(
         "\"LumoCount\"=dword:00000004\n[K]\n\"LumoCount\"=dword:\n\"RandomSeed\"=hex:zz\n[broken\n");
-    EXPECT_EQ(document.FindValue("K", "LumoCount"), nullptr);
-    EXPECT_EQ(document.FindValue("K", "RandomSeed"), nullptr);
-    EXPECT_EQ(document.FindValue("", "LumoCount"), nullptr);
+    EXPECT_FALSE(document.FindValue("K", "LumoCount"));
+    EXPECT_FALSE(document.FindValue("K", "RandomSeed"));
+    EXPECT_FALSE(document.FindValue("", "LumoCount"));
     // A file without its header gets one when written, and keeps its text.
     ASSERT_TRUE(document.SetValue("K", "LumoCount", Bytes(REG_DWORD, {2, 0, 0, 0})));
     EXPECT_EQ(document.Serialise(),
@@ -220,6 +220,52 @@ TEST(RegDocument, SurvivesArbitraryBytes) {
     RegDocument document = RegDocument::Parse(noise);
     ASSERT_TRUE(document.SetValue("K", "A", Bytes(REG_DWORD, {1, 0, 0, 0})));
     RegDocument reread = RegDocument::Parse(document.Serialise());
-    ASSERT_NE(reread.FindValue("K", "A"), nullptr);
+    ASSERT_TRUE(reread.FindValue("K", "A"));
     EXPECT_NE(document.Serialise().find(noise.substr(0, 100)), std::string::npos);
 }
+
+TEST(RegDocument, ReadsAndKeepsLinesEndedByCarriageReturnsAlone) {
+    RegDocument document = RegDocument::Parse("REGEDIT4\r\r[K]\r\"A\"=dword:00000001\r\"L\"=hex:01,\\\r  02\r");
+    std::optional<RegValue> a = document.FindValue("K", "A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->data, (std::vector<BYTE>{1, 0, 0, 0}));
+    ASSERT_TRUE(document.FindValue("K", "L"));
+    EXPECT_EQ(document.FindValue("K", "L")->data, (std::vector<BYTE>{1, 2}));
+    ASSERT_TRUE(document.SetValue("K", "B", Bytes(REG_DWORD, {2, 0, 0, 0})));
+    EXPECT_EQ(document.Serialise(),
+              "REGEDIT4\r\r[K]\r\"A\"=dword:00000001\r\"L\"=hex:01,\\\r  02\r\"B\"=dword:00000002\r");
+}
+
+TEST(RegDocument, AVersion5HeaderIsKeptAsTheHeader) {
+    RegDocument document = RegDocument::Parse("Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n");
+    ASSERT_TRUE(document.SetValue("K", "A", Bytes(REG_DWORD, {1, 0, 0, 0})));
+    EXPECT_EQ(document.Serialise(), "Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n\"A\"=dword:00000001\r\n");
+}
+
+struct StoreShapeCase {
+    const char* label;
+    std::string line;
+};
+
+class DocumentMemoryTest : public ::testing::TestWithParam<StoreShapeCase> {};
+
+// A document holds little more than the text it was read from, whatever
+// the lines are, so a large file costs memory in proportion to its bytes.
+TEST_P(DocumentMemoryTest, HoldsAFewBytesPerByteRead) {
+    std::string text = "REGEDIT4\n\n[K]\n";
+    while (text.size() < 1024 * 1024) text += GetParam().line;
+    RegDocument document = RegDocument::Parse(text);
+    EXPECT_LE(document.HeldBytes(), 8 * text.size()) << GetParam().label;
+    ASSERT_TRUE(document.SetValue("K", "LumoCount", Bytes(REG_DWORD, {2, 0, 0, 0})));
+    EXPECT_TRUE(document.FindValue("K", "LumoCount"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DocumentMemoryTest,
+                         ::testing::Values(StoreShapeCase{"blank", "\n"}, StoreShapeCase{"crlf_blank", "\r\n"},
+                                           StoreShapeCase{"cr_blank", "\r"}, StoreShapeCase{"other", "x\n"},
+                                           StoreShapeCase{"other_and_blank", "x\n\n"},
+                                           StoreShapeCase{"value", "\"A\"=dword:00000001\n"},
+                                           StoreShapeCase{"section", "[K]\n"}),
+                         [](const ::testing::TestParamInfo<StoreShapeCase>& info) {
+                             return std::string(info.param.label);
+                         });

@@ -125,7 +125,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
     if (data && !size) return ERROR_INVALID_PARAMETER;
 
     lumo::RegDocument document = lumo::ReadRegistryStore();
-    const lumo::RegValue* value = document.FindValue(open.path, valueName ? valueName : "");
+    std::optional<lumo::RegValue> value = document.FindValue(open.path, valueName ? valueName : "");
     if (!value) return ERROR_FILE_NOT_FOUND;
     if (type) *type = value->type;
     DWORD needed = DWORD(value->data.size());

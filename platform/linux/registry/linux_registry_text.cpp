@@ -8,6 +8,8 @@ namespace lumo {
 namespace {
 
 constexpr std::string_view kHeaderLine = "REGEDIT4";
+// What regedit on Windows 2000 and later writes at the top of an export.
+constexpr std::string_view kVersion5HeaderLine = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // regedit breaks long hex lists after this many columns.
 constexpr size_t kHexWrapColumn = 76;
@@ -167,17 +169,69 @@ bool EndsInOpenContinuation(std::string_view raw) {
 
 bool IsHeaderLine(std::string_view line) {
     if (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) line.remove_prefix(kUtf8Bom.size());
-    return TrimBlanks(line) == kHeaderLine;
+    line = TrimBlanks(line);
+    return line == kHeaderLine || line == kVersion5HeaderLine;
 }
 
-// "[key]", or "[-key]" for a deletion; false for anything else.
-bool ParseSectionLine(std::string_view line, std::string* key, bool* deletion) {
+// "[key]", or "[-key]" for a deletion; false for anything else. The key
+// is a view into the line.
+bool ParseSectionLine(std::string_view line, std::string_view* key, bool* deletion) {
     line = TrimBlanks(line);
     if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
     *deletion = line[1] == '-';
-    *key = std::string(line.substr(*deletion ? 2 : 1, line.size() - (*deletion ? 3 : 2)));
+    *key = line.substr(*deletion ? 2 : 1, line.size() - (*deletion ? 3 : 2));
     return true;
 }
+
+// The name of a value entry: what the quotes hold, or "" for "@".
+std::string ValueName(std::string_view raw) {
+    std::string name;
+    size_t pos = 0;
+    if (raw.empty() || raw[0] == '@' || !ParseQuoted(raw, &pos, &name)) return {};
+    return name;
+}
+
+// Hands out the lines of a text one by one. A line ends at LF, at CR LF, or
+// at a CR alone; every carriage return just before a line feed belongs to
+// the break, since a line kept with one would mean something else once
+// written again.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    bool Next(std::string_view* line) {
+        if (pos_ >= text_.size()) return false;
+        size_t end = pos_;
+        while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+        *line = text_.substr(pos_, end - pos_);
+        if (end == text_.size()) {
+            pos_ = end;
+            return true;
+        }
+        size_t next = end;
+        while (next < text_.size() && text_[next] == '\r') ++next;
+        if (next < text_.size() && text_[next] == '\n') {
+            NoteBreak(next == end ? "\n" : "\r\n");
+            pos_ = next + 1;
+        } else {
+            NoteBreak("\r");
+            pos_ = end + 1;
+        }
+        return true;
+    }
+
+    // The first line break of the text; LF when it has none.
+    std::string_view FirstBreak() const { return firstBreak_.empty() ? "\n" : firstBreak_; }
+
+private:
+    void NoteBreak(std::string_view lineBreak) {
+        if (firstBreak_.empty()) firstBreak_ = lineBreak;
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    std::string_view firstBreak_;
+};
 
 }  // namespace
 
@@ -267,85 +321,122 @@ std::string FormatValueLine(std::string_view name, const RegValue& value) {
     return line;
 }
 
-RegDocument::Entry RegDocument::ParseEntry(std::string_view logicalLine) {
+RegDocument::Kind RegDocument::KindOf(std::string_view logicalLine) {
+    if (TrimBlanks(logicalLine).empty()) return Kind::kBlank;
+    std::string_view key;
+    bool deletion = false;
+    if (ParseSectionLine(logicalLine, &key, &deletion)) return deletion ? Kind::kKeyDeletion : Kind::kSection;
+    if (logicalLine.front() != '"' && logicalLine.front() != '@') return Kind::kOther;
+    std::string name;
+    RegValue value;
+    if (ParseValueLine(JoinContinuations(logicalLine), &name, &value)) return Kind::kValue;
+    return Kind::kOther;
+}
+
+RegDocument::Entry RegDocument::Store(std::string_view raw, Kind kind) {
     Entry entry;
-    entry.raw = std::string(logicalLine);
-    if (TrimBlanks(logicalLine).empty()) {
-        entry.kind = Kind::kBlank;
-    } else if (bool deletion = false; ParseSectionLine(logicalLine, &entry.key, &deletion)) {
-        entry.kind = deletion ? Kind::kKeyDeletion : Kind::kSection;
-    } else if (ParseValueLine(JoinContinuations(logicalLine), &entry.name, &entry.value)) {
-        entry.kind = Kind::kValue;
-    }
+    entry.offset = text_.size();
+    entry.length = raw.size();
+    entry.kind = kind;
+    text_.append(raw);
+    text_.push_back('\n');
     return entry;
+}
+
+void RegDocument::AppendRead(std::string_view logicalLine, Kind kind) {
+    // Runs of lines without meaning, and the blank lines between them, join
+    // into one entry; blank lines after the run stay an entry of their own,
+    // since a value added to the section goes before them. A line that
+    // starts a hex list stays alone, so that a list the file leaves open is
+    // still seen when a value is added after it.
+    Entry line = Store(logicalLine, kind);
+    line.joins = kind == Kind::kBlank ||
+                 (kind == Kind::kOther && !ContinuesOnNextLine(logicalLine.substr(0, logicalLine.find('\n'))));
+    auto extend = [&](Entry& run) { run.length = line.offset + line.length - run.offset; };
+    size_t count = entries_.size();
+    if (line.joins && count >= 1 && entries_[count - 1].joins) {
+        Entry& last = entries_[count - 1];
+        if (last.kind == kind) return extend(last);
+        Entry* before = count >= 2 ? &entries_[count - 2] : nullptr;
+        if (kind == Kind::kOther && before && before->joins && before->kind == Kind::kOther) {
+            entries_.pop_back();
+            return extend(*before);
+        }
+    }
+    entries_.push_back(line);
 }
 
 bool RegDocument::StartsSection(const Entry& entry) {
     return entry.kind == Kind::kSection || entry.kind == Kind::kKeyDeletion;
 }
 
-bool RegDocument::IsSectionOf(const Entry& entry, std::string_view keyPath) {
-    return entry.kind == Kind::kSection && EqualNoCase(entry.key, keyPath);
+bool RegDocument::IsSectionOf(const Entry& entry, std::string_view keyPath) const {
+    if (entry.kind != Kind::kSection) return false;
+    std::string_view key;
+    bool deletion = false;
+    return ParseSectionLine(Raw(entry), &key, &deletion) && EqualNoCase(key, keyPath);
+}
+
+bool RegDocument::IsValueNamed(const Entry& entry, std::string_view name) const {
+    return entry.kind == Kind::kValue && EqualNoCase(ValueName(Raw(entry)), name);
 }
 
 RegDocument RegDocument::Parse(std::string_view text) {
     RegDocument document;
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        // Every carriage return before the line feed is part of the line break:
-        // a line kept with one would mean something else once written again.
-        if (!line.empty() && line.back() == '\r' && lines.empty()) document.newline_ = "\r\n";
-        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-
+    document.text_.reserve(text.size());
+    LineReader lines(text);
     bool inSection = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string logical(lines[i]);
-        if (ContinuesOnNextLine(lines[i])) {
-            while (i + 1 < lines.size()) {
+    std::string logical;
+    std::string_view line;
+    while (lines.Next(&line)) {
+        logical.assign(line);
+        if (ContinuesOnNextLine(line)) {
+            while (lines.Next(&line)) {
                 logical += '\n';
-                logical += lines[++i];
-                std::string_view last = TrimBlanks(lines[i]);
+                logical += line;
+                std::string_view last = TrimBlanks(line);
                 if (last.empty() || last.back() != '\\') break;
             }
         }
-        Entry entry = ParseEntry(logical);
-        if (document.entries_.empty() && IsHeaderLine(logical)) entry.kind = Kind::kHeader;
-        if (StartsSection(entry)) inSection = entry.kind == Kind::kSection;
+        Kind kind = KindOf(logical);
+        if (document.entries_.empty() && IsHeaderLine(logical)) kind = Kind::kHeader;
+        if (kind == Kind::kSection || kind == Kind::kKeyDeletion) inSection = kind == Kind::kSection;
         // A value before the first key belongs to no key.
-        if (entry.kind == Kind::kValue && !inSection) entry.kind = Kind::kOther;
-        document.entries_.push_back(std::move(entry));
+        if (kind == Kind::kValue && !inSection) kind = Kind::kOther;
+        document.AppendRead(logical, kind);
     }
+    document.newline_ = std::string(lines.FirstBreak());
+    document.entries_.shrink_to_fit();
     return document;
 }
 
 std::string RegDocument::Serialise() const {
     std::string text;
+    text.reserve(text_.size() + entries_.size() * newline_.size() + 16);
     if (entries_.empty() || entries_.front().kind != Kind::kHeader) {
         text.append(kHeaderLine).append(newline_).append(newline_);
     }
     for (const Entry& entry : entries_) {
-        for (char c : entry.raw) {
-            if (c == '\n') {
-                text += newline_;
-            } else {
-                text.push_back(c);
-            }
+        std::string_view raw = Raw(entry);
+        for (size_t start = 0;;) {
+            size_t end = raw.find('\n', start);
+            text.append(raw.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+            text += newline_;
+            if (end == std::string_view::npos) break;
+            start = end + 1;
         }
-        text += newline_;
     }
     return text;
 }
 
+size_t RegDocument::HeldBytes() const { return text_.capacity() + entries_.capacity() * sizeof(Entry); }
+
 bool RegDocument::HasKey(std::string_view keyPath) const {
     for (const Entry& entry : entries_) {
         if (entry.kind != Kind::kSection) continue;
-        std::string_view key = entry.key;
+        std::string_view key;
+        bool deletion = false;
+        if (!ParseSectionLine(Raw(entry), &key, &deletion)) continue;
         if (EqualNoCase(key, keyPath)) return true;
         if (key.size() > keyPath.size() && key[keyPath.size()] == '\\' && StartsWithNoCase(key, keyPath)) return true;
     }
@@ -359,13 +450,9 @@ bool RegDocument::AddKey(std::string_view keyPath) {
 }
 
 void RegDocument::AppendSection(std::string_view keyPath) {
-    if (entries_.empty()) {
-        Entry header = ParseEntry(kHeaderLine);
-        header.kind = Kind::kHeader;
-        entries_.push_back(std::move(header));
-    }
-    if (entries_.back().kind != Kind::kBlank) entries_.push_back(ParseEntry(""));
-    entries_.push_back(ParseEntry("[" + std::string(keyPath) + "]"));
+    if (entries_.empty()) entries_.push_back(Store(kHeaderLine, Kind::kHeader));
+    if (entries_.back().kind != Kind::kBlank) entries_.push_back(Store("", Kind::kBlank));
+    entries_.push_back(Store("[" + std::string(keyPath) + "]", Kind::kSection));
 }
 
 size_t RegDocument::EndOfLastSection(std::string_view keyPath) const {
@@ -383,32 +470,32 @@ size_t RegDocument::EndOfLastSection(std::string_view keyPath) const {
     return end;
 }
 
-const RegValue* RegDocument::FindValue(std::string_view keyPath, std::string_view name) const {
-    const RegValue* found = nullptr;
+std::optional<RegValue> RegDocument::FindValue(std::string_view keyPath, std::string_view name) const {
+    const Entry* found = nullptr;
     bool inKey = false;
     for (const Entry& entry : entries_) {
         if (StartsSection(entry)) inKey = IsSectionOf(entry, keyPath);
-        if (inKey && entry.kind == Kind::kValue && EqualNoCase(entry.name, name)) found = &entry.value;
+        if (inKey && IsValueNamed(entry, name)) found = &entry;
     }
-    return found;
+    if (!found) return std::nullopt;
+    std::string foundName;
+    RegValue value;
+    if (!ParseValueLine(JoinContinuations(Raw(*found)), &foundName, &value)) return std::nullopt;
+    return value;
 }
 
 bool RegDocument::SetValue(std::string_view keyPath, std::string_view name, const RegValue& value) {
     if (!IsWritableName(name) || !IsWritableKeyPath(keyPath)) return false;
-    Entry replacement;
-    replacement.raw = FormatValueLine(name, value);
-    replacement.kind = Kind::kValue;
-    replacement.name = std::string(name);
-    replacement.value = value;
+    const std::string line = FormatValueLine(name, value);
 
     Entry* last = nullptr;
     bool inKey = false;
     for (Entry& entry : entries_) {
         if (StartsSection(entry)) inKey = IsSectionOf(entry, keyPath);
-        if (inKey && entry.kind == Kind::kValue && EqualNoCase(entry.name, name)) last = &entry;
+        if (inKey && IsValueNamed(entry, name)) last = &entry;
     }
     if (last) {
-        *last = std::move(replacement);
+        *last = Store(line, Kind::kValue);
         return true;
     }
 
@@ -420,11 +507,11 @@ bool RegDocument::SetValue(std::string_view keyPath, std::string_view name, cons
     }
     // A hex list cut short in the file would swallow the new line when read
     // again; a blank line ends it.
-    if (insertAt > 0 && EndsInOpenContinuation(entries_[insertAt - 1].raw)) {
-        entries_.insert(entries_.begin() + ptrdiff_t(insertAt), ParseEntry(""));
+    if (insertAt > 0 && EndsInOpenContinuation(Raw(entries_[insertAt - 1]))) {
+        entries_.insert(entries_.begin() + ptrdiff_t(insertAt), Store("", Kind::kBlank));
         ++insertAt;
     }
-    entries_.insert(entries_.begin() + ptrdiff_t(insertAt), std::move(replacement));
+    entries_.insert(entries_.begin() + ptrdiff_t(insertAt), Store(line, Kind::kValue));
     return true;
 }
 
