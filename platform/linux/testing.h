@@ -5,11 +5,14 @@
 // the C++ and GoogleTest headers.
 #pragma once
 
+#include "base/linux_stop_signals.h"
 #include "dialog/linux_dialog_template.h"
 #include "dialog/linux_edit_text.h"
 #include "dialog/x11_dialog_state.h"
 #include "gdi/linux_gdi_state.h"
 #include "gdi/linux_screen.h"
+#include "registry/linux_registry_encoding.h"
+#include "registry/linux_registry_file.h"
 #include "registry/linux_registry_text.h"
 #include "resources/linux_resources.h"
 #include "x11/x11_connection.h"

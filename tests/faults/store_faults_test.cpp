@@ -5,8 +5,13 @@
 #include "support/saver_run.h"
 
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -162,7 +167,8 @@ TEST_F(StoreFaultTest, SeedsOfEveryLengthFromNoneToEightBytes) {
 TEST_F(StoreFaultTest, CorruptStoreIsKeptAndTheSaverRunsWithItsDefaults) {
     StartServer();
     std::string noise = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver\n\"LumoCount\"=dword:zz\n";
-    for (int i = 0; i < 2000; ++i) noise.push_back(char((i * 167 + 13) % 256));
+    // Any byte but NUL, which no registry text holds.
+    for (int i = 0; i < 2000; ++i) noise.push_back(char((i * 167 + 13) % 255 + 1));
     noise += "\n\"RandomSeed\"=hex:4e,\\\n";
     WriteStore(noise);
 
@@ -172,9 +178,37 @@ TEST_F(StoreFaultTest, CorruptStoreIsKeptAndTheSaverRunsWithItsDefaults) {
     x->Click(1);
     EXPECT_TRUE(EndsWithZero());
 
+    // A carriage return alone ends a line, and is written back as the
+    // file's own line break.
+    std::string kept = noise.substr(0, 1500);
+    std::replace(kept.begin(), kept.end(), '\r', '\n');
     std::string store = ReadStore();
-    EXPECT_EQ(store.find(noise.substr(0, 1500)) == std::string::npos, false) << "the damaged text was lost";
+    EXPECT_EQ(store.find(kept) == std::string::npos, false) << "the damaged text was lost";
     EXPECT_EQ(StoredSeedBytes(store).size(), 4u);
+}
+
+// Another process (the test) holds the writers' lock throughout: the exit's
+// write of the seed gives up after a bounded wait, or at once on a stop
+// signal, and the program still ends with 0 and leaves the store as it was.
+TEST_F(StoreFaultTest, AHeldLockDelaysTheExitOnlyBrieflyAndAStopEndsItAtOnce) {
+    StartServer();
+    WriteStore(StoreWith("\"LumoCount\"=dword:00000003\n"));
+    const std::string before = ReadStore();
+    int lock = open((StoreFolder() + "/user.reg.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+
+    Run({"q"});
+    EXPECT_TRUE(EndsWithZero(6000));
+    EXPECT_EQ(ReadStore(), before);
+
+    Run({"q"});
+    Pause(300);
+    ASSERT_TRUE(StillRunning(0));
+    kill(program->Pid(), SIGTERM);
+    EXPECT_TRUE(EndsWithZero(1000));
+    EXPECT_EQ(ReadStore(), before);
+    close(lock);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Fuzzes the registry store's text reader with arbitrary file contents.
-// Beyond not crashing, the store must be stable: writing out what was read
-// and reading it again gives the same text and the same values, and a value
-// set into a damaged file reads back exactly, without disturbing the other.
+// Fuzzes the registry store's reader with arbitrary file contents. Beyond
+// not crashing, the store must be stable: a file's bytes decode and encode
+// back to themselves; writing out what was read and reading it again gives
+// the same text and the same values; and a value set into a damaged file
+// reads back exactly, without disturbing the other.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,16 @@ lumo::RegValue ValueFromTail(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    // A file the store reads goes back to the very same bytes.
+    lumo::StoreEncoding encoding = lumo::StoreEncoding::kEightBit;
+    std::string decoded;
+    if (lumo::DecodeStore(text, &encoding, &decoded)) {
+        std::string encoded;
+        Require(lumo::EncodeStore(decoded, encoding, &encoded));
+        Require(encoded == text);
+    }
+
     lumo::RegDocument document = lumo::RegDocument::Parse(text);
     std::optional<lumo::RegValue> count = document.FindValue(kKey, "LumoCount");
     std::optional<lumo::RegValue> seed = document.FindValue(kKey, "RandomSeed");

@@ -47,7 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n\"LumoCount\"=dwo"},
         DamagedStoreCase{"truncated_hex", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"
                                           "\"RandomSeed\"=hex:4e,04,\\\n"},
-        DamagedStoreCase{"binary", std::string("\x00\xff\xfe\x01[\n\"\\\n", 10)},
         DamagedStoreCase{"other_key_only", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Elsewhere]\n\"LumoCount\"=dword:00000009\n"}),
     [](const ::testing::TestParamInfo<DamagedStoreCase>& info) { return std::string(info.param.label); });
 

@@ -1,7 +1,8 @@
 // The registry functions over the per-user store file. A key handle holds
-// only the key's path and its access rights; every call reads the store
-// afresh, and every change replaces it, so nothing is cached between calls
-// and other processes' writes are seen at once.
+// the key's path, its access rights and the store as read when the key was
+// opened; a call through the handle reads the file again only when it has
+// changed since, and every change replaces it, so other processes' writes
+// are seen at once and a large store is parsed once per opened key.
 #include <cstring>
 #include <mutex>
 
@@ -18,6 +19,7 @@ constexpr DWORD kMaxValueBytes = 1024 * 1024;
 struct OpenKey {
     std::string path;
     REGSAM access = 0;
+    lumo::StoreSnapshotPtr store;
 };
 
 std::mutex& KeysLock() {
@@ -43,9 +45,20 @@ bool LookUpKey(HKEY key, OpenKey* found) {
     return true;
 }
 
-HKEY AddKeyHandle(std::string path, REGSAM access) {
+HKEY AddKeyHandle(std::string path, REGSAM access, lumo::StoreSnapshotPtr store) {
     std::lock_guard<std::mutex> guard(KeysLock());
-    return Keys().Add<HKEY>(std::make_unique<OpenKey>(OpenKey{std::move(path), access}));
+    return Keys().Add<HKEY>(std::make_unique<OpenKey>(OpenKey{std::move(path), access, std::move(store)}));
+}
+
+// The store as the key's handle knows it, read again when the file changed
+// since, and kept with the handle for its next call.
+lumo::StoreSnapshotPtr CurrentStore(HKEY key, const OpenKey& open) {
+    if (open.store && lumo::IsSnapshotCurrent(*open.store)) return open.store;
+    lumo::StoreSnapshotPtr fresh = lumo::ReadRegistryStore();
+    if (key == HKEY_CURRENT_USER) return fresh;
+    std::lock_guard<std::mutex> guard(KeysLock());
+    if (OpenKey* stored = Keys().Find(key)) stored->store = fresh;
+    return fresh;
 }
 
 // The full path of subKey below key; empty components are skipped.
@@ -74,8 +87,9 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY resul
     std::string path;
     LSTATUS status = ResolvePath(key, subKey, &path);
     if (status != ERROR_SUCCESS) return status;
-    if (!IsRoot(path) && !lumo::ReadRegistryStore().HasKey(path)) return ERROR_FILE_NOT_FOUND;
-    *result = AddKeyHandle(std::move(path), access);
+    lumo::StoreSnapshotPtr store = lumo::ReadRegistryStore();
+    if (!IsRoot(path) && !store->document.HasKey(path)) return ERROR_FILE_NOT_FOUND;
+    *result = AddKeyHandle(std::move(path), access, std::move(store));
     return ERROR_SUCCESS;
 }
 
@@ -90,16 +104,19 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acc
     bool created = false;
     // An existing key needs no write, so it opens even where the store
     // cannot be written.
-    if (!IsRoot(path) && !lumo::ReadRegistryStore().HasKey(path)) {
-        status = lumo::UpdateRegistryStore([&](lumo::RegDocument& document, bool* changed) -> LSTATUS {
-            *changed = !document.HasKey(path);
-            created = *changed;
-            return document.AddKey(path) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
-        });
+    lumo::StoreSnapshotPtr store = lumo::ReadRegistryStore();
+    if (!IsRoot(path) && !store->document.HasKey(path)) {
+        status = lumo::UpdateRegistryStore(
+            [&](lumo::RegDocument& document, bool* changed) -> LSTATUS {
+                *changed = !document.HasKey(path);
+                created = *changed;
+                return document.AddKey(path) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+            },
+            store);
         if (status != ERROR_SUCCESS) return status;
     }
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = AddKeyHandle(std::move(path), access);
+    *result = AddKeyHandle(std::move(path), access, std::move(store));
     return ERROR_SUCCESS;
 }
 
@@ -113,9 +130,11 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
     value.type = type;
     if (size > 0) value.data.assign(data, data + size);
     std::string name = valueName ? valueName : "";
-    return lumo::UpdateRegistryStore([&](lumo::RegDocument& document, bool*) -> LSTATUS {
-        return document.SetValue(open.path, name, value) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
-    });
+    return lumo::UpdateRegistryStore(
+        [&](lumo::RegDocument& document, bool*) -> LSTATUS {
+            return document.SetValue(open.path, name, value) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+        },
+        open.store);
 }
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
@@ -124,8 +143,8 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
     if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (data && !size) return ERROR_INVALID_PARAMETER;
 
-    lumo::RegDocument document = lumo::ReadRegistryStore();
-    std::optional<lumo::RegValue> value = document.FindValue(open.path, valueName ? valueName : "");
+    lumo::StoreSnapshotPtr store = CurrentStore(key, open);
+    std::optional<lumo::RegValue> value = store->document.FindValue(open.path, valueName ? valueName : "");
     if (!value) return ERROR_FILE_NOT_FOUND;
     if (type) *type = value->type;
     DWORD needed = DWORD(value->data.size());

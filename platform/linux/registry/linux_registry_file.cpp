@@ -1,16 +1,13 @@
-// Reading the registry store, and replacing it atomically under a lock.
+// Reading the registry store, and replacing it under the writers' lock.
 #include "linux_registry_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace lumo {
 namespace {
@@ -18,43 +15,12 @@ namespace {
 constexpr const char* kFolderName = "lumo-saver";
 constexpr const char* kStoreName = "user.reg";
 constexpr const char* kLockName = "user.reg.lock";
-constexpr const char* kTempPrefix = "user.reg.tmp-";
-// A store this large was not written by us; it is not read, nor replaced.
-constexpr off_t kMaxStoreBytes = 16 * 1024 * 1024;
+// The program's own store is a few hundred bytes. A file larger than this
+// was not written by it: it is not read, nor replaced, and no write makes
+// the store grow past it.
+constexpr off_t kMaxStoreBytes = 1024 * 1024;
 
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting whether the close itself succeeded.
-    bool Close() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-LSTATUS ErrorFromErrno(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return ERROR_ACCESS_DENIED;
-        case ENOMEM:
-            return ERROR_NOT_ENOUGH_MEMORY;
-        default:
-            return ERROR_WRITE_FAULT;
-    }
-}
+std::atomic<size_t> readCount{0};
 
 std::string ConfigHome() {
     const char* xdg = getenv("XDG_CONFIG_HOME");
@@ -67,11 +33,22 @@ std::string ConfigHome() {
     return {};
 }
 
-// mkdir -p with mode 0700 for every folder it has to make.
+std::string StorePath(const std::string& folder) { return folder + "/" + kStoreName; }
+
+// mkdir -p with mode 0700 for every folder it has to make; each one made
+// belongs to the owner of the folder it is made in.
 bool MakeFolders(const std::string& path) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string prefix = path.substr(0, slash);
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (mkdir(prefix.c_str(), 0700) == 0) {
+            struct stat parent {};
+            FileDescriptor made(open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            std::string parentPath = prefix.substr(0, prefix.rfind('/'));
+            if (made.get() >= 0 && stat(parentPath.empty() ? "/" : parentPath.c_str(), &parent) == 0)
+                GiveToFolderOwner(made.get(), parent);
+        } else if (errno != EEXIST) {
+            return false;
+        }
         if (slash == std::string::npos) break;
     }
     struct stat info {};
@@ -83,81 +60,50 @@ bool MakeFolders(const std::string& path) {
     return true;
 }
 
-enum class ReadResult { kRead, kMissing, kUnreadable };
-
-ReadResult ReadWholeFile(const std::string& path, std::string* text) {
-    // O_NONBLOCK so that a fifo in the store's place cannot hang the reader.
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
-    struct stat info {};
-    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxStoreBytes)
-        return ReadResult::kUnreadable;
-    text->clear();
-    char buffer[8192];
+bool ReadAll(int fd, off_t expected, std::string* bytes) {
+    bytes->clear();
+    bytes->reserve(size_t(expected));
+    char buffer[65536];
     for (;;) {
-        ssize_t got = read(file.get(), buffer, sizeof buffer);
+        ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return ReadResult::kUnreadable;
-        if (got == 0) break;
-        text->append(buffer, size_t(got));
-        if (text->size() > size_t(kMaxStoreBytes)) return ReadResult::kUnreadable;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes->append(buffer, size_t(got));
+        // A file still growing while read is not taken in beyond the cap.
+        if (bytes->size() > size_t(kMaxStoreBytes)) return false;
     }
-    return ReadResult::kRead;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t put = write(fd, text.data() + written, text.size() - written);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = ENOSPC;
-            return false;
-        }
-        written += size_t(put);
+StoreSnapshotPtr ReadSnapshot(const std::string& path) {
+    auto snapshot = std::make_shared<StoreSnapshot>();
+    snapshot->path = path;
+    // The clock the kernel stamps files with.
+    clock_gettime(CLOCK_REALTIME_COARSE, &snapshot->readTime);
+    // O_NONBLOCK so that a fifo in the store's place cannot hang the reader.
+    snapshot->file.Reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (snapshot->file.get() < 0) {
+        snapshot->state = errno == ENOENT ? StoreSnapshot::State::kMissing : StoreSnapshot::State::kUnreadable;
+        return snapshot;
     }
-    return true;
+    snapshot->state = StoreSnapshot::State::kUnreadable;
+    struct stat& info = snapshot->identity;
+    if (fstat(snapshot->file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxStoreBytes)
+        return snapshot;
+    std::string bytes;
+    std::string text;
+    if (!ReadAll(snapshot->file.get(), info.st_size, &bytes) || !DecodeStore(bytes, &snapshot->encoding, &text))
+        return snapshot;
+    snapshot->document = RegDocument::Parse(text);
+    snapshot->state = StoreSnapshot::State::kRead;
+    ++readCount;
+    return snapshot;
 }
 
-// Temporary files left by a writer that died before its rename. Only called
-// under the writers' lock, so no live writer owns one.
-void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    size_t prefixLength = strlen(kTempPrefix);
-    while (dirent* item = readdir(dir)) {
-        if (strncmp(item->d_name, kTempPrefix, prefixLength) == 0)
-            unlinkat(dirfd(dir), item->d_name, 0);
-    }
-    closedir(dir);
-}
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// Writes the text to a new file beside the store, syncs it, renames it over
-// the store and syncs the folder, so that a crash at any moment leaves
-// either the old store or the new one.
-LSTATUS ReplaceStore(const std::string& folder, const std::string& text) {
-    std::string tempPath = folder + "/" + kTempPrefix + "XXXXXX";
-    FileDescriptor temp(mkostemp(&tempPath[0], O_CLOEXEC));
-    if (temp.get() < 0) return ErrorFromErrno(errno);
-
-    bool written = fchmod(temp.get(), 0600) == 0 && WriteAll(temp.get(), text) && fsync(temp.get()) == 0;
-    int error = errno;
-    if (written && !temp.Close()) {
-        written = false;
-        error = errno;
-    }
-    std::string storePath = folder + "/" + kStoreName;
-    if (written && rename(tempPath.c_str(), storePath.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        unlink(tempPath.c_str());
-        return ErrorFromErrno(error);
-    }
-    FileDescriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) fsync(dir.get());
-    return ERROR_SUCCESS;
+bool Earlier(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
 }  // namespace
@@ -168,36 +114,60 @@ std::string RegistryStoreFolder() {
     return home + "/" + kFolderName;
 }
 
-RegDocument ReadRegistryStore() {
+StoreSnapshotPtr ReadRegistryStore() {
     std::string folder = RegistryStoreFolder();
-    std::string text;
-    if (folder.empty() || ReadWholeFile(folder + "/" + kStoreName, &text) != ReadResult::kRead) return {};
-    return RegDocument::Parse(text);
+    if (folder.empty()) return ReadSnapshot({});
+    return ReadSnapshot(StorePath(folder));
 }
 
-LSTATUS UpdateRegistryStore(const RegistryEdit& edit) {
+bool IsSnapshotCurrent(const StoreSnapshot& snapshot) {
+    std::string folder = RegistryStoreFolder();
+    if (folder.empty() || snapshot.path != StorePath(folder)) return false;
+    struct stat now {};
+    bool exists = stat(snapshot.path.c_str(), &now) == 0;
+    switch (snapshot.state) {
+        case StoreSnapshot::State::kMissing:
+            return !exists && errno == ENOENT;
+        case StoreSnapshot::State::kRead: {
+            const struct stat& then = snapshot.identity;
+            return exists && now.st_dev == then.st_dev && now.st_ino == then.st_ino &&
+                   now.st_size == then.st_size && SameTime(now.st_mtim, then.st_mtim) &&
+                   SameTime(now.st_ctim, then.st_ctim) && Earlier(then.st_ctim, snapshot.readTime);
+        }
+        case StoreSnapshot::State::kUnreadable:
+            break;
+    }
+    return false;
+}
+
+LSTATUS UpdateRegistryStore(const RegistryEdit& edit, const StoreSnapshotPtr& known) {
     std::string folder = RegistryStoreFolder();
     if (folder.empty()) return ERROR_ACCESS_DENIED;
     if (!MakeFolders(folder)) return ErrorFromErrno(errno);
+    struct stat folderInfo {};
+    if (stat(folder.c_str(), &folderInfo) != 0) return ErrorFromErrno(errno);
 
     std::string lockPath = folder + "/" + kLockName;
-    FileDescriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    // flock needs no write access: a lock file only readable still serves.
+    FileDescriptor lock(open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0) return ErrorFromErrno(errno);
-    while (flock(lock.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return ErrorFromErrno(errno);
-    }
+    GiveToFolderOwner(lock.get(), folderInfo);
+    if (!LockStoreWithin(lock.get())) return ERROR_ACCESS_DENIED;
 
-    std::string text;
-    ReadResult read = ReadWholeFile(folder + "/" + kStoreName, &text);
-    if (read == ReadResult::kUnreadable) return ERROR_ACCESS_DENIED;
-    RegDocument document = RegDocument::Parse(read == ReadResult::kRead ? text : std::string());
+    StoreSnapshotPtr snapshot = known && IsSnapshotCurrent(*known) ? known : ReadSnapshot(StorePath(folder));
+    if (snapshot->state == StoreSnapshot::State::kUnreadable) return ERROR_ACCESS_DENIED;
+    RegDocument document = snapshot->document;
 
     bool changed = true;
     LSTATUS result = edit(document, &changed);
     if (result != ERROR_SUCCESS || !changed) return result;
 
-    RemoveStaleTemporaries(folder);
-    return ReplaceStore(folder, document.Serialise());
+    std::string bytes;
+    if (!EncodeStore(document.Serialise(), snapshot->encoding, &bytes)) return ERROR_INVALID_PARAMETER;
+    if (bytes.size() > size_t(kMaxStoreBytes)) return ERROR_NOT_ENOUGH_MEMORY;
+    return ReplaceStoreFile(StorePath(folder), bytes);
 }
+
+size_t RegistryStoreReadCount() { return readCount; }
 
 }  // namespace lumo
