@@ -208,9 +208,14 @@ public:
             pos_ = end;
             return true;
         }
+        // A run of carriage returns is looked at once: either a line feed
+        // ends it, or each of them ends a line.
         size_t next = end;
-        while (next < text_.size() && text_[next] == '\r') ++next;
-        if (next < text_.size() && text_[next] == '\n') {
+        if (end >= loneReturnsEnd_) {
+            while (next < text_.size() && text_[next] == '\r') ++next;
+            if (next == text_.size() || text_[next] != '\n') loneReturnsEnd_ = next;
+        }
+        if (end >= loneReturnsEnd_ && next < text_.size() && text_[next] == '\n') {
             NoteBreak(next == end ? "\n" : "\r\n");
             pos_ = next + 1;
         } else {
@@ -231,6 +236,7 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
     std::string_view firstBreak_;
+    size_t loneReturnsEnd_ = 0;  // carriage returns before this end a line each
 };
 
 }  // namespace
