@@ -4,6 +4,13 @@
 # suites tools/test.d/ holds (each a script run in name order).
 #   tools/test.sh --quick   only the normal build and the tests that need
 #                           neither a display nor the long soak
+#
+# Compiling is most of the time and the tests mostly wait for X, so the
+# builds the later steps need (the sanitizer build, then each suite's, which
+# a suite makes when given --build-only) run in the background at the lowest
+# priority while the tests in front run: the tests keep the processors they
+# ask for, and their timing stays what it would be on an idle machine.
+# Each background build writes its log to build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=false
@@ -14,6 +21,7 @@ case "${1:-}" in
 esac
 tools/ensure-packages.sh
 jobs="$(nproc)"
+started_at=$SECONDS
 
 # Runs a step and says how long it took, so a slow step shows in the log.
 timed() {
@@ -23,27 +31,75 @@ timed() {
   echo "-- $name: $(( SECONDS - started )) s"
 }
 
-build_and_test() {
+configure_and_build() {
   local dir="$1"; shift
-  local ctest_args=()
-  if [ "${1:-}" = --only ]; then ctest_args=(-LE "$2"); shift 2; fi
-  cmake -S . -B "$dir" "$@"
-  timed "build $dir" cmake --build "$dir" -j "$jobs"
-  timed "tests in $dir" ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}"
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
 }
 
 if $quick; then
-  build_and_test build --only 'x11|soak' -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  timed "build build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  timed "tests in build (no display, no soak)" run_tests build -LE 'x11|soak'
   echo "Quick tests passed (no display, no soak)."
   exit 0
 fi
 
-build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Optimised, so the long soak test stays quick under the sanitizers.
-build_and_test build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON
+suites=(tools/test.d/*.sh)
+logs=build/test-logs
+mkdir -p "$logs"
+rm -f "$logs"/*.done "$logs"/*.failed
 
-for suite in tools/test.d/*.sh; do
+# The background builds, one after another at the lowest priority; each
+# leaves <name>.done or <name>.failed beside its log.
+background_builds() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  set +e
+  build_step() {
+    local name="$1"; shift
+    if "$@" >"$logs/$name.log" 2>&1; then touch "$logs/$name.done"; else touch "$logs/$name.failed"; fi
+  }
+  build_step build-asan configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON
+  local suite
+  for suite in "${suites[@]}"; do
+    build_step "$(basename "$suite" .sh)-build" "$suite" --build-only
+  done
+}
+
+# Waits for one background build; shows the end of its log when it failed.
+wait_for_build() {
+  local name="$1" started=$SECONDS
+  while [ ! -e "$logs/$name.done" ] && [ ! -e "$logs/$name.failed" ]; do sleep 1; done
+  if [ -e "$logs/$name.failed" ]; then
+    echo "The background build $name failed ($logs/$name.log):" >&2
+    tail -60 "$logs/$name.log" >&2
+    exit 1
+  fi
+  echo "-- waited $(( SECONDS - started )) s for $name"
+}
+
+# In a process group of its own, so that a failure in front ends it whole.
+set -m
+background_builds </dev/null &
+builder=$!
+set +m
+trap 'kill -- -"$builder" 2>/dev/null || true' EXIT
+
+timed "build build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+timed "tests in build" run_tests build
+
+wait_for_build build-asan
+# Optimised, so the long soak test stays quick under the sanitizers.
+timed "tests in build-asan" run_tests build-asan
+
+for suite in "${suites[@]}"; do
+  wait_for_build "$(basename "$suite" .sh)-build"
   echo "== $suite"
   timed "$suite" "$suite"
 done
-echo "All tests passed."
+wait "$builder"
+trap - EXIT
+echo "All tests passed in $(( SECONDS - started_at )) s."

@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with clang and runs them side by side, each
 # for a short while over its regression corpus in tests/data/fuzz/<name>/;
 # new inputs that raise coverage go to a scratch folder, crashes fail the run.
+# With --build-only it stops once they are built.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${LUMO_FUZZ_SECONDS:-20}"
@@ -13,6 +14,7 @@ for source in tests/fuzz/fuzz_*.cpp; do
   names+=("${name#fuzz_}")
 done
 cmake --build build-fuzz -j "$(nproc)" --target "${names[@]/#/fuzz_}"
+[ "${1:-}" = --build-only ] && exit 0
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

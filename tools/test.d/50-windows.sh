@@ -4,7 +4,8 @@
 # is a GUI program that Windows XP and later load (tests/windows/
 # check_scr.sh), makes each release archive with CPack and checks it
 # (tests/windows/check_release.sh), then runs the Wine suite
-# (tests/wine/run.sh) on what each archive holds.
+# (tests/wine/run.sh) on what each archive holds. With --build-only it stops
+# after the builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="$(nproc)"
@@ -19,6 +20,7 @@ for arch in x86_64 i686; do
   cmake --build "$dir" -j "$jobs"
   tests/windows/check_scr.sh "$dir/Lumo.scr"
 done
+[ "${1:-}" = --build-only ] && exit 0
 
 releases="$(mktemp -d)"
 trap 'rm -rf "$releases"' EXIT
