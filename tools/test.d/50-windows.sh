@@ -4,8 +4,8 @@
 # is a GUI program that Windows XP and later load (tests/windows/
 # check_scr.sh), makes each release archive with CPack and checks it
 # (tests/windows/check_release.sh), then runs the Wine suite
-# (tests/wine/run.sh) on what each archive holds. With --build-only it stops
-# after the builds.
+# (tests/wine/run.sh) on what each archive holds, the two side by side. With
+# --build-only it stops after the builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="$(nproc)"
@@ -27,7 +27,16 @@ trap 'rm -rf "$releases"' EXIT
 for bits in 64 32; do
   tests/windows/check_release.sh "build-mingw$bits" "$releases/$bits"
 done
+# The two Wine suites side by side: each has its own prefix and X server.
+declare -A suite_pid=()
 for bits in 64 32; do
-  echo "-- Wine suite, ${bits}-bit"
-  tests/wine/run.sh "build-mingw$bits" "$releases/$bits"/Lumo-*-win$bits
+  tests/wine/run.sh "build-mingw$bits" "$releases/$bits"/Lumo-*-win$bits >"$releases/wine$bits.log" 2>&1 &
+  suite_pid[$bits]=$!
 done
+status=0
+for bits in 64 32; do
+  wait "${suite_pid[$bits]}" || status=1
+  echo "-- Wine suite, ${bits}-bit"
+  cat "$releases/wine$bits.log"
+done
+exit $status
