@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 
@@ -21,7 +22,7 @@ constexpr auto kFirstWait = std::chrono::milliseconds(2000);
 constexpr auto kLaterWait = std::chrono::milliseconds(200);
 constexpr int kPollMilliseconds = 10;
 
-bool waitRanOut = false;
+std::atomic<bool> waitRanOut{false};
 
 // Sleeps one slice, waking early when a stop signal arrives.
 void SleepOneSlice() {
