@@ -20,6 +20,12 @@ uint32_t StoredSeed() {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
+// The count named on the command line for this run, else the stored one.
+int CharacterCountForRun() {
+    int requested = SaverRequestedCharacterCount();
+    return requested >= 0 ? requested : SettingsGetWord("LumoCount", 1);
+}
+
 void StoreSeed(uint32_t seed) {
     const uint8_t bytes[4] = {uint8_t(seed), uint8_t(seed >> 8), uint8_t(seed >> 16), uint8_t(seed >> 24)};
     SettingsSetBinary("RandomSeed", bytes, sizeof bytes);
@@ -31,6 +37,10 @@ BOOL CSaverApp::InitInstance() {
     Enable3dControls();
     SeedRandom(StoredSeed());
     fullScreenMode = 0;
+
+    // A screen-saver daemon's window comes before the Windows switches.
+    SaverHostRequest host;
+    if (SaverHostRequested(&host)) return StartInHost(host);
 
     int argumentCount = __argc;
     LPCSTR mode = argumentCount > 1 ? __argv[1] : "";
@@ -74,7 +84,7 @@ BOOL CSaverApp::StartFullScreen() {
     CSaverFullWnd* window = new CSaverFullWnd();
     window->sceneWidth = ::GetSystemMetrics(SM_CXSCREEN);
     window->sceneHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    window->characterCount = SettingsGetWord("LumoCount", 1);
+    window->characterCount = CharacterCountForRun();
     if (!window->CreateFullScreen()) {
         delete window;
         fullScreenMode = 0;  // the input method was never touched
@@ -82,6 +92,30 @@ BOOL CSaverApp::StartFullScreen() {
     }
     m_pMainWnd = window;
     savedImeState = ::WINNLSEnableIME(window->GetSafeHwnd(), FALSE);
+    return TRUE;
+}
+
+// A window someone else owns: the daemon's, its settings program's preview
+// or the root. The daemon keeps the input and the unblanking; the window
+// ends with its host or on a stop signal. A host at least 640x480 gets a
+// scene of its own size over the picture it offers; a smaller one the
+// preview's teal scene, scaled.
+BOOL CSaverApp::StartInHost(const SaverHostRequest& host) {
+    RECT hostClient{};
+    if (!host.window || !::IsWindow(host.window) || !::GetClientRect(host.window, &hostClient)) return FALSE;
+    CSaverWnd* window = new CSaverWnd(TRUE);
+    window->hostWindow = host.window;
+    window->ChooseHostedScene(hostClient.right, hostClient.bottom);
+    // Shown only once it follows its host, so that no window manager takes it.
+    if (!window->CreateSaverWindow(0, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, hostClient,
+                                   CWnd::FromHandle(host.window))) {
+        delete window;
+        return FALSE;
+    }
+    window->characterCount = CharacterCountForRun();
+    FollowHostWindow(window->GetSafeHwnd());
+    ::ShowWindow(window->GetSafeHwnd(), SW_SHOW);
+    m_pMainWnd = window;
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/framework/afx.h"
+#include "platform/saver_host.h"
 #include "platform/win32.h"
 
 class CSaverApp : public CWinApp {
@@ -27,4 +28,5 @@ public:
 private:
     BOOL StartPreview(LPCSTR hostHandleText);
     BOOL StartFullScreen();
+    BOOL StartInHost(const SaverHostRequest& host);
 };

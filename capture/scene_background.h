@@ -9,8 +9,10 @@
 
 // Sets sceneImage, cleanBackground and scene8Bit: a preview scene when a
 // parent (the host's window) is given, else the desktop inside `rect`. When
-// memory runs out the scene gets neither image.
-void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent);
+// memory runs out the scene gets neither image. With a picture host (a
+// window inside a host's, at the host's own size) the scene is rect's size
+// over the picture that host offers, never the screen's.
+void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent, HWND pictureHost = nullptr);
 
 // Gives an 8-bit scene the colour table of `frame` and a palette made from it.
 void AdoptSpriteColors(SaverScene& scene, DibImage* frame);

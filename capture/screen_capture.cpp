@@ -3,11 +3,22 @@
 #include <algorithm>
 
 #include "capture/capture.h"
+#include "platform/saver_host.h"
 
 HGLOBAL CaptureScreenToDib(const RECT& rect) {
     HBITMAP bitmap = GrabScreenRect(rect);
     if (!bitmap) return nullptr;
     // Without a snapshot the conversion reads with the default palette.
+    CPalette* palette = SnapshotSystemPalette();
+    HGLOBAL block = PackBitmapAsDib(bitmap, palette);
+    delete palette;
+    DeleteObject(bitmap);
+    return block;
+}
+
+HGLOBAL CaptureHostPictureToDib(HWND host, int width, int height) {
+    HBITMAP bitmap = GrabHostPicture(host, width, height);
+    if (!bitmap) return nullptr;
     CPalette* palette = SnapshotSystemPalette();
     HGLOBAL block = PackBitmapAsDib(bitmap, palette);
     delete palette;

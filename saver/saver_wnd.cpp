@@ -14,6 +14,8 @@ namespace {
 constexpr WORD kBlankCursorId = 102;
 constexpr UINT_PTR kTickTimerId = 69;
 constexpr UINT kTickPeriod = 32;  // milliseconds
+constexpr int kPreviewSceneWidth = 640;
+constexpr int kPreviewSceneHeight = 480;
 
 template <size_t count>
 void ReleaseImages(DibImage* (&images)[count]) {
@@ -27,6 +29,7 @@ BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)
     ON_WM_TIMER()
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(int autoDeleteObject) : autoDelete(autoDeleteObject) {}
@@ -44,9 +47,10 @@ BOOL CSaverWnd::CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, 
         className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, blankCursor, nullptr, nullptr);
     }
     SeedRandom(uint32_t(std::time(nullptr)));
-    previewMode = parent ? 1 : 0;
+    // A host's window at its own size is painted like the full screen.
+    previewMode = parent && !hostedOwnSize ? 1 : 0;
 
-    PrepareSceneBackground(*this, rect, parent);
+    PrepareSceneBackground(*this, rect, parent, hostedOwnSize ? hostWindow : nullptr);
     // Without both images (a screen too large for memory) there is nothing to
     // animate or paint: no window is made.
     if (!sceneImage || !cleanBackground) {
@@ -106,8 +110,9 @@ void CSaverWnd::OnPaint() {
     bool withPalette = scene8Bit && sceneImage->palette;
     CPalette* previousPalette = nullptr;
     if (withPalette) {
-        // The preview shares the screen with its host, so it does not take the foreground palette.
-        previousPalette = dc.SelectPalette(sceneImage->palette, previewMode ? TRUE : FALSE);
+        // The preview, and any window inside a host's, shares the screen with
+        // the host, so it does not take the foreground palette.
+        previousPalette = dc.SelectPalette(sceneImage->palette, previewMode || hostWindow ? TRUE : FALSE);
         dc.RealizePalette();
     }
     dc.SetStretchBltMode(COLORONCOLOR);
@@ -160,6 +165,46 @@ void CSaverWnd::PaintStretched(CPaintDC& dc, const BITMAPINFO* header) {
 void CSaverWnd::OnClose() {
     ReleaseCastAndBackground();
     CWnd::OnClose();  // destroys the window; the scene image stays until the destructor
+}
+
+void CSaverWnd::ChooseHostedScene(int hostWidth, int hostHeight) {
+    hostedOwnSize = hostWidth >= kPreviewSceneWidth && hostHeight >= kPreviewSceneHeight ? 1 : 0;
+    sceneWidth = hostedOwnSize ? hostWidth : kPreviewSceneWidth;
+    sceneHeight = hostedOwnSize ? hostHeight : kPreviewSceneHeight;
+}
+
+// Only a hosted window changes size (it follows its host); a scaled scene
+// just paints into the new size, one at its own size is made anew.
+void CSaverWnd::OnSize(UINT type, int width, int height) {
+    CWnd::OnSize(type, width, height);
+    if (!hostWindow || width <= 0 || height <= 0) return;
+    bool ownSize = width >= kPreviewSceneWidth && height >= kPreviewSceneHeight;
+    if (!ownSize && !hostedOwnSize) return;
+    if (ownSize && hostedOwnSize && width == sceneWidth && height == sceneHeight) return;
+    // Never under a running tick's feet: once it is over.
+    if (tickBusy) {
+        PostMessage(WM_SIZE, type, MAKELPARAM(width, height));
+        return;
+    }
+    RebuildForHostSize(width, height);
+}
+
+void CSaverWnd::RebuildForHostSize(int width, int height) {
+    ReleaseCastAndBackground();
+    DibDestroy(sceneImage);
+    ChooseHostedScene(width, height);
+    previewMode = hostedOwnSize ? 0 : 1;
+    RECT rect{0, 0, width, height};
+    PrepareSceneBackground(*this, rect, CWnd::FromHandle(hostWindow), hostedOwnSize ? hostWindow : nullptr);
+    if (!sceneImage || !cleanBackground) {
+        // Out of memory: a still, empty window until the host lets it go.
+        KillTimer(timerId);
+        timerId = 0;
+        return;
+    }
+    SetUpCast(*this);  // the characters walk in again
+    AdoptSpriteColors(*this, walkFrames[0]);
+    InvalidateRect(nullptr, FALSE);
 }
 
 void CSaverWnd::ReleaseCastAndBackground() {

@@ -18,10 +18,20 @@ public:
     // on FALSE no window is left and the caller still owns the object.
     BOOL CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent);
 
+    // Hosted runs (platform/saver_host.h): sets the scene size for a host
+    // window of this client size, its own size from 640x480 up, else the
+    // preview's 640x480.
+    void ChooseHostedScene(int hostWidth, int hostHeight);
+
     int tickBusy = 0;  // 1 while a tick runs, so none starts inside another
     UINT timerId = 0;
     int autoDelete = 0;
     LPCSTR className = nullptr;
+    // Hosted runs: the host's window, and whether the scene has the host's
+    // own size (painted one to one over the host's picture) rather than the
+    // preview's (scaled). None and 0 otherwise.
+    HWND hostWindow = nullptr;
+    int hostedOwnSize = 0;
 
     // The animation tick: advances the scene, then repaints what changed.
     afx_msg void OnTimer(UINT_PTR eventId);
@@ -32,12 +42,15 @@ protected:
     afx_msg void OnPaint();
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnClose();
+    afx_msg void OnSize(UINT type, int width, int height);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     // Releases the frames, the ground mark and the clean background.
     void ReleaseCastAndBackground();
+    // A hosted window that changed size: a new scene and cast at that size.
+    void RebuildForHostSize(int width, int height);
     void PaintInvalidPart(CPaintDC& dc, const BITMAPINFO* header);
     void PaintStretched(CPaintDC& dc, const BITMAPINFO* header);
 };

@@ -55,6 +55,9 @@ protected:                                            \
     AFX_CRACK(WM_CREATE, return self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)) == -1 ? -1 : 0;)
 // void OnClose()
 #define ON_WM_CLOSE() AFX_CRACK(WM_CLOSE, self->OnClose(); return 0;)
+// void OnSize(UINT nType, int cx, int cy)
+#define ON_WM_SIZE() \
+    AFX_CRACK(WM_SIZE, self->OnSize(static_cast<UINT>(wParam), int(LOWORD(lParam)), int(HIWORD(lParam))); return 0;)
 // void OnDestroy()
 #define ON_WM_DESTROY() AFX_CRACK(WM_DESTROY, self->OnDestroy(); return 0;)
 // void OnNcDestroy()

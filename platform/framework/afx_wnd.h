@@ -64,6 +64,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT type, int width, int height);
     afx_msg void OnNcDestroy();
     afx_msg void OnSysCommand(UINT command, LPARAM lParam);
     afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);

@@ -33,6 +33,7 @@ void CWnd::OnTimer(UINT_PTR) { Default(); }
 int CWnd::OnCreate(LPCREATESTRUCT) { return int(Default()); }
 void CWnd::OnClose() { Default(); }
 void CWnd::OnDestroy() { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
 BOOL CWnd::OnNcActivate(BOOL) { return BOOL(Default()); }

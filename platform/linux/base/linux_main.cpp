@@ -1,15 +1,32 @@
 // The Linux entry point: sets the stop-signal handlers before anything else,
 // so a stop at any moment of start-up ends the program as a normal exit
-// does; records the command line as the C runtime does on Windows, then
-// runs the framework's entry.
+// does; reads the hack options a screen-saver daemon passes (before the
+// Windows switches, which keep their meaning); records the command line as
+// the C runtime does on Windows, then runs the framework's entry.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "../../framework/afx.h"
 #include "anim/animation_tick.h"
+#include "linux_hack_options.h"
 #include "linux_stop_signals.h"
+#include "../x11/x11_saver_host.h"
+
+#ifndef LUMO_VERSION
+#define LUMO_VERSION "unknown"
+#endif
 
 namespace {
+
+std::string BaseName(const char* path) {
+    if (!path || !*path) return "lumo-saver";
+    const char* slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+char fullScreenSwitch[] = "/s";
 
 // Benchmark-only: LUMO_BENCH_REDRAW_ALL=1 makes every tick erase, redraw and
 // repaint every character's box, so that the cost of skipping what did not
@@ -23,6 +40,28 @@ void ApplyBenchmarkSwitches() {
 
 int main(int argc, char** argv) {
     lumo::InstallLifetimeHandlers();
+    lumo::HackOptions options = lumo::ParseHackOptions(argc, argv, getenv("XSCREENSAVER_WINDOW"));
+    std::string name = BaseName(argc > 0 ? argv[0] : nullptr);
+    switch (options.action) {
+        case lumo::HackOptions::Action::Help:
+            fputs(lumo::HackUsage(name).c_str(), stdout);
+            return 0;
+        case lumo::HackOptions::Action::Version:
+            printf("%s %s\n", name.c_str(), LUMO_VERSION);
+            return 0;
+        case lumo::HackOptions::Action::Error:
+            fprintf(stderr, "%s: %s\n", name.c_str(), options.error.c_str());
+            return 2;
+        case lumo::HackOptions::Action::Run: {
+            lumo::RequestHackRun(options);
+            // Without a window to draw into, the run is the full-screen saver's.
+            static char* runArguments[] = {argv[0], fullScreenSwitch, nullptr};
+            argc = options.target == lumo::HackOptions::Target::FullScreen ? 2 : 1;
+            argv = runArguments;
+            break;
+        }
+        case lumo::HackOptions::Action::WindowsSwitches: break;
+    }
     __argc = argc;
     __argv = argv;
     ApplyBenchmarkSwitches();

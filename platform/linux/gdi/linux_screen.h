@@ -56,5 +56,8 @@ bool X11ScreenFormat(ScreenFormat* format);
 bool X11SystemPalette(std::vector<PALETTEENTRY>* entries);
 // The rectangle lies on both the screen and the bitmap.
 bool X11ReadScreen(BitmapObject& destination, int x, int y, int width, int height, int sourceX, int sourceY);
+// Copies the top-left width x height pixels of a window or pixmap of the
+// screen's depth into (0, 0) of a device bitmap in the screen's format.
+bool X11ReadDrawable(unsigned long drawable, BitmapObject& destination, int width, int height);
 
 }  // namespace lumo

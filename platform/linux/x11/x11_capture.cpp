@@ -72,7 +72,14 @@ void WriteDevicePixel(uint8_t* row, int x, WORD bitsPerPixel, unsigned long pixe
 }
 
 // Copies the whole image to (x, y) of the device bitmap, which holds it.
-void StoreImage(const XImage& image, BitmapObject& destination, int x, int y) {
+void StoreImage(XImage& image, BitmapObject& destination, int x, int y) {
+    // A pixmap has no visual, so the server reports no colour masks for its
+    // pixels: they are in the screen's format.
+    if (image.red_mask == 0 && image.green_mask == 0 && image.blue_mask == 0) {
+        image.red_mask = X11().visual->red_mask;
+        image.green_mask = X11().visual->green_mask;
+        image.blue_mask = X11().visual->blue_mask;
+    }
     WORD bitsPerPixel = destination.bitsPerPixel;
     if (SameLayout(image, bitsPerPixel)) {
         size_t rowBytes = size_t(image.width) * size_t(bitsPerPixel / 8);
@@ -82,18 +89,17 @@ void StoreImage(const XImage& image, BitmapObject& destination, int x, int y) {
         return;
     }
     bool trueColor = X11().visual->c_class == TrueColor || X11().visual->c_class == DirectColor;
-    XImage& pixels = const_cast<XImage&>(image);  // XGetPixel takes a non-const image
     for (int row = 0; row < image.height; ++row) {
         uint8_t* out = destination.pixels.get() + size_t(y + row) * destination.stride;
         for (int column = 0; column < image.width; ++column)
-            WriteDevicePixel(out, x + column, bitsPerPixel, XGetPixel(&pixels, column, row), image, trueColor);
+            WriteDevicePixel(out, x + column, bitsPerPixel, XGetPixel(&image, column, row), image, trueColor);
     }
 }
 
 // The shared-memory read: no copy through the X protocol stream. False when
 // the server cannot share memory with us (a remote display, say).
-bool ReadThroughSharedMemory(BitmapObject& destination, int x, int y, int width, int height, int sourceX,
-                             int sourceY) {
+bool ReadThroughSharedMemory(::Drawable source, BitmapObject& destination, int x, int y, int width, int height,
+                             int sourceX, int sourceY) {
     X11Connection& x11 = X11();
     if (!XShmQueryExtension(x11.display)) return false;
     XShmSegmentInfo segment{};
@@ -110,7 +116,7 @@ bool ReadThroughSharedMemory(BitmapObject& destination, int x, int y, int width,
             XErrorTrap trap;
             bool attached = XShmAttach(x11.display, &segment) && !trap.Failed();
             if (attached) {
-                read = XShmGetImage(x11.display, x11.root, image, sourceX, sourceY, AllPlanes) && !trap.Failed();
+                read = XShmGetImage(x11.display, source, image, sourceX, sourceY, AllPlanes) && !trap.Failed();
                 if (read) StoreImage(*image, destination, x, y);
                 XShmDetach(x11.display, &segment);
                 trap.Failed();  // syncs, so the server lets go before the segment goes
@@ -124,10 +130,11 @@ bool ReadThroughSharedMemory(BitmapObject& destination, int x, int y, int width,
     return read;
 }
 
-bool ReadThroughGetImage(BitmapObject& destination, int x, int y, int width, int height, int sourceX, int sourceY) {
+bool ReadThroughGetImage(::Drawable source, BitmapObject& destination, int x, int y, int width, int height,
+                         int sourceX, int sourceY) {
     X11Connection& x11 = X11();
     XErrorTrap trap;
-    XImage* image = XGetImage(x11.display, x11.root, sourceX, sourceY, unsigned(width), unsigned(height), AllPlanes,
+    XImage* image = XGetImage(x11.display, source, sourceX, sourceY, unsigned(width), unsigned(height), AllPlanes,
                               ZPixmap);
     bool read = image && !trap.Failed();
     if (read) StoreImage(*image, destination, x, y);
@@ -171,9 +178,16 @@ bool X11SystemPalette(std::vector<PALETTEENTRY>* entries) {
 }
 
 bool X11ReadScreen(BitmapObject& destination, int x, int y, int width, int height, int sourceX, int sourceY) {
-    if (!X11().display) return false;
-    return ReadThroughSharedMemory(destination, x, y, width, height, sourceX, sourceY) ||
-           ReadThroughGetImage(destination, x, y, width, height, sourceX, sourceY);
+    X11Connection& x11 = X11();
+    if (!x11.display) return false;
+    return ReadThroughSharedMemory(x11.root, destination, x, y, width, height, sourceX, sourceY) ||
+           ReadThroughGetImage(x11.root, destination, x, y, width, height, sourceX, sourceY);
+}
+
+bool X11ReadDrawable(::Drawable source, BitmapObject& destination, int width, int height) {
+    if (!X11().display || width > destination.width || height > destination.height) return false;
+    return ReadThroughSharedMemory(source, destination, 0, 0, width, height, 0, 0) ||
+           ReadThroughGetImage(source, destination, 0, 0, width, height, 0, 0);
 }
 
 }  // namespace lumo

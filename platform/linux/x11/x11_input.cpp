@@ -160,10 +160,27 @@ void TranslateUnmap(XEvent& event) {
     if (WindowRecord* window = FindWindowRecordByX(event.xunmap.window)) window->mapped = false;
 }
 
+// A host whose children follow its size got a new size: so do they.
+void ResizeHostedChildren(const XConfigureEvent& configure) {
+    auto found = Windows().foreignParents.find(configure.window);
+    if (found == Windows().foreignParents.end()) return;
+    std::vector<HWND> children = found->second;
+    for (HWND child : children) {
+        WindowRecord* window = FindWindowRecord(child);
+        if (!window || !window->followsHost) continue;
+        if (window->width != configure.width || window->height != configure.height)
+            MoveWindow(child, 0, 0, configure.width, configure.height, TRUE);
+    }
+}
+
 void TranslateConfigure(XEvent& event) {
     XConfigureEvent& configure = event.xconfigure;
     WindowRecord* window = FindWindowRecordByX(configure.window);
-    if (!window || (configure.width == window->width && configure.height == window->height)) return;
+    if (!window) {
+        ResizeHostedChildren(configure);
+        return;
+    }
+    if (configure.width == window->width && configure.height == window->height) return;
     window->width = configure.width;
     window->height = configure.height;
     window->update.ClipTo(RECT{0, 0, window->width, window->height});

@@ -63,6 +63,7 @@ struct WindowRecord {
     std::vector<HWND> children;    // our child windows, in creation order
     std::vector<uint8_t> extra;    // cbWndExtra bytes
     bool xDestroyed = false;       // the server already destroyed the X window
+    bool followsHost = false;      // ForeignChild kept the size of its host, taking no input
 };
 
 struct Timer {

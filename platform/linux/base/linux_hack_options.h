@@ -1,0 +1,44 @@
+// The options a screen-saver daemon (xscreensaver and its kin) passes to a
+// hack, read before the Windows switches: --root, --window-id ID, --count N,
+// --help and --version, with one or two leading dashes for the window
+// options as xscreensaver's own hacks take them. They are read only when the
+// first argument is one of them, so every Windows switch (and every argument
+// the Windows program ends on at once) keeps its meaning.
+#pragma once
+
+#include <string>
+
+namespace lumo {
+
+struct HackOptions {
+    enum class Action {
+        WindowsSwitches,  // not ours: the Windows switches decide
+        Run,              // run as a hack (or full screen when no window was named)
+        Help,
+        Version,
+        Error,            // `error` says what was wrong
+    };
+    enum class Target {
+        FullScreen,  // no window named: the program's own full-screen window
+        Root,        // --root without $XSCREENSAVER_WINDOW: the root window
+        Window,      // --window-id, or --root with $XSCREENSAVER_WINDOW
+    };
+    Action action = Action::WindowsSwitches;
+    Target target = Target::FullScreen;
+    unsigned long windowId = 0;
+    int characterCount = -1;  // 1 to 9 when --count was given
+    std::string error;
+};
+
+// Reads argv (argv[0] is the program); xscreensaverWindow is the value of
+// $XSCREENSAVER_WINDOW, or null when it is not set.
+HackOptions ParseHackOptions(int argc, const char* const* argv, const char* xscreensaverWindow);
+
+// A window id in decimal or 0x hex, the whole text, up to 32 bits; false
+// for anything else.
+bool ParseWindowId(const std::string& text, unsigned long* id);
+
+// The --help text, for a program called `name`.
+std::string HackUsage(const std::string& name);
+
+}  // namespace lumo
