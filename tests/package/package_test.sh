@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD-FOLDER VERSION: makes the .deb with cpack and checks
+# it: the file name, the control fields, every file under /usr and nothing
+# else (no maintainer scripts, no conffiles), the hack's link, and that the
+# program unpacked from it runs as a hack and ends with 0 on SIGTERM.
+set -euo pipefail
+build="$1"
+version="$2"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v dpkg-shlibdeps >/dev/null || { echo "dpkg-shlibdeps missing (dpkg-dev)"; exit 77; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+saver_pid=""
+cleanup() {
+  [ -z "$saver_pid" ] || kill "$saver_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
+arch="$(dpkg --print-architecture)"
+deb="$work/out/lumo-saver_${version}_${arch}.deb"
+[ -f "$deb" ] || fail "no $deb; made: $(ls "$work/out")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = lumo-saver ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Recommends)" = fonts-ipafont-gothic ] || fail "Recommends: $(field Recommends)"
+[ "$(field Suggests)" = xscreensaver ] || fail "Suggests: $(field Suggests)"
+# Worked out by dpkg-shlibdeps from the program's own libraries.
+for library in libc6 libx11-6 libxext6 libxft2 libfontconfig1; do
+  field Depends | grep -q "\b$library\b" || fail "Depends lacks $library: $(field Depends)"
+done
+
+# Only data and md5sums: no script that could touch a user's files.
+control="$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')"
+[ "$control" = "control md5sums " ] || fail "control archive holds: $control"
+
+listing="$(dpkg-deb -c "$deb")"
+for path in ./usr/bin/lumo-saver ./usr/share/xscreensaver/config/lumo.xml \
+    ./usr/share/applications/screensavers/lumo.desktop ./usr/share/man/man6/lumo-saver.6; do
+  grep -q " $path\$" <<<"$listing" || fail "missing $path"
+done
+grep -q " ./usr/libexec/xscreensaver/lumo -> ../../bin/lumo-saver\$" <<<"$listing" || fail "no hack link"
+outside="$(awk '{print $6}' <<<"$listing" | grep -v -e '^\./$' -e '^\./usr/' || true)"
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+
+dpkg-deb -x "$deb" "$work/root"
+grep -q '^Exec=/usr/libexec/xscreensaver/lumo --root$' "$work/root/usr/share/applications/screensavers/lumo.desktop" ||
+  fail "desktop entry: $(grep Exec "$work/root/usr/share/applications/screensavers/lumo.desktop")"
+grep -q '<command arg="--root"/>' "$work/root/usr/share/xscreensaver/config/lumo.xml" || fail "lumo.xml"
+hack="$work/root/usr/libexec/xscreensaver/lumo"
+[ "$("$hack" --version)" = "lumo $version" ] || fail "--version says: $("$hack" --version)"
+
+# A short run as a hack on the root of a private server, ended as the daemon ends it.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+mkdir -p "$work/home"
+env -u XSCREENSAVER_WINDOW DISPLAY=":$(head -n 1 "$work/display")" HOME="$work/home" \
+  XDG_CONFIG_HOME="$work/home" "$hack" --root --count 3 &
+saver_pid=$!
+sleep 2
+kill -0 "$saver_pid" 2>/dev/null || fail "the unpacked program did not keep running"
+kill -TERM "$saver_pid"
+status=0
+wait "$saver_pid" || status=$?
+saver_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status on SIGTERM"
+grep -q '"RandomSeed"=hex:' "$work/home/lumo-saver/user.reg" || fail "no seed stored"
+echo "package ok: $(basename "$deb")"
