@@ -2,10 +2,12 @@
 # CPU share and peak memory of the running saver with nine characters, on a
 # private 1920x1080 Xvfb at 24 bits:
 #   bench/saver-cpu-mem.sh [build-folder]      (default: build)
-# Four runs of 20 seconds each, one after the other on the same server:
+# Five runs of 20 seconds each, one after the other on the same server:
 #   - the full-screen saver;
 #   - the same binary with LUMO_BENCH_REDRAW_ALL=1, which erases, redraws
 #     and repaints every box on every tick, for the ratio of the two;
+#   - the program as a screen-saver daemon's hack (--root, drawing into a
+#     window the size of the screen), with the time it takes to end on SIGTERM;
 #   - the preview into a 152x112 and into a 566x318 host window.
 # LUMO_BENCH_SECONDS changes the 20-second span.
 # CPU is user + system time (/proc/<pid>/stat) over the wall time, as a
@@ -95,6 +97,22 @@ saver_pid=$!
 measure "full screen, every box redrawn"
 redraw_all_cpu=$last_cpu
 end_full_screen
+
+# The hack's picture comes from xscreensaver's image helper when one is
+# installed (colour bars with the helper's defaults), in a home of its own.
+mkdir -p "$workdir/home"
+HOME="$workdir/home" "$saver" --root &
+saver_pid=$!
+measure "hack mode (--root)"
+stop_start=$(date +%s%N)
+kill -TERM "$saver_pid"
+status=0
+wait "$saver_pid" || status=$?
+stop_end=$(date +%s%N)
+saver_pid=""
+awk -v ns=$(( stop_end - stop_start )) -v code="$status" 'BEGIN {
+  printf "  ended with exit code %d %.1f ms after SIGTERM (target under 100 ms)\n", code, ns / 1e6
+}'
 
 for size in 152x112 566x318; do
   "$workdir/preview_host" "${size%x*}" "${size#*x}" >"$workdir/host" &

@@ -5,6 +5,8 @@
 // the C++ and GoogleTest headers.
 #pragma once
 
+#include "base/linux_hack_options.h"
+#include "base/linux_helper_run.h"
 #include "base/linux_stop_signals.h"
 #include "dialog/linux_dialog_template.h"
 #include "dialog/linux_edit_text.h"

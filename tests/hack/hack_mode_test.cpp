@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,16 @@
 #include "support/xvfb_server.h"
 
 namespace {
+
+// True while the process runs; one that ended but waits to be reaped (a
+// zombie, whose parent may be slow to collect it) counts as gone.
+bool Alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return false;
+    size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
 
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
@@ -272,7 +283,8 @@ TEST_F(HackModeTest, StopSignalWhileTheHelperHangsEndsAtOnceAndTakesTheHelperAlo
     ASSERT_EQ(calls.size(), 1u);
     pid_t helper = pid_t(std::stol(calls[0].substr(calls[0].rfind(' ') + 1)));
     EXPECT_TRUE(StopsWithZero(SIGINT));
-    EXPECT_NE(kill(helper, 0), 0) << "the helper outlived the program";
+    usleep(100 * 1000);
+    EXPECT_FALSE(Alive(helper)) << "the helper outlived the program";
 }
 
 TEST_F(HackModeTest, EndsWithZeroWhenTheHostIsDestroyed) {
@@ -339,7 +351,7 @@ TEST_F(HackModeTest, CountOptionOverridesTheStoredCountWithoutStoringIt) {
     EXPECT_NE(ReadStore().find("\"LumoCount\"=dword:00000009"), std::string::npos) << ReadStore();
 }
 
-TEST_F(HackModeTest, RootOptionDrawsIntoTheDaemonsWindowFromTheEnvironment) {
+TEST_F(HackModeTest, RootOptionAndLockersDrawIntoTheWindowNamedInTheEnvironment) {
     Window host = x->CreatePlainWindow(0, 0, 700, 500);
     for (const char* option : {"--root", "-root"}) {
         SCOPED_TRACE(option);
@@ -351,6 +363,10 @@ TEST_F(HackModeTest, RootOptionDrawsIntoTheDaemonsWindowFromTheEnvironment) {
     }
     // In decimal too, as the variable may be written.
     Run({"--root"}, "paint", {"XSCREENSAVER_WINDOW=" + std::to_string(host)});
+    EXPECT_NE(ChildOf(host), 0u);
+    EXPECT_TRUE(StopsWithZero());
+    // A locker (xsecurelock) starts its saver with no arguments at all.
+    Run({}, "paint", {"XSCREENSAVER_WINDOW=" + Hex(host)});
     EXPECT_NE(ChildOf(host), 0u);
     EXPECT_TRUE(StopsWithZero());
 }

@@ -66,7 +66,18 @@ HackOptions ParseHackOptions(int argc, const char* const* argv, const char* xscr
     HackOptions options;
     std::string value;
     bool hasValue = false;
-    if (argc < 2 || OptionOf(argv[1], &value, &hasValue) == Option::None) return options;
+    if (argc < 2) {
+        // A locker such as xsecurelock starts its saver without arguments and
+        // names the window in the environment only. The Windows hosts never
+        // set it, so without it no arguments still mean the settings dialog.
+        if (!xscreensaverWindow || !*xscreensaverWindow) return options;
+        if (!ParseWindowId(xscreensaverWindow, &options.windowId))
+            return Failure(std::string("$XSCREENSAVER_WINDOW holds no window id: '") + xscreensaverWindow + "'");
+        options.action = HackOptions::Action::Run;
+        options.target = HackOptions::Target::Window;
+        return options;
+    }
+    if (OptionOf(argv[1], &value, &hasValue) == Option::None) return options;
 
     bool root = false, windowGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -125,7 +136,8 @@ std::string HackUsage(const std::string& name) {
            "\n"
            "Windows switches:\n"
            "  /s                       full-screen saver; any key, click or move ends it\n"
-           "  /c, or nothing           the settings dialog (number of characters)\n"
+           "  /c, or nothing           the settings dialog (number of characters); with\n"
+           "                           nothing but $XSCREENSAVER_WINDOW set, as --root\n"
            "  /p HANDLE                preview inside window HANDLE (decimal)\n"
            "  /a                       password request (declined)\n"
            "\n"

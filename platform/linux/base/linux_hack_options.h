@@ -3,7 +3,9 @@
 // --help and --version, with one or two leading dashes for the window
 // options as xscreensaver's own hacks take them. They are read only when the
 // first argument is one of them, so every Windows switch (and every argument
-// the Windows program ends on at once) keeps its meaning.
+// the Windows program ends on at once) keeps its meaning. Without arguments
+// but with $XSCREENSAVER_WINDOW set (a locker's saver), the run is a hack's
+// in that window.
 #pragma once
 
 #include <string>

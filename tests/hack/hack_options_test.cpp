@@ -1,0 +1,176 @@
+// The hack options as a daemon, a locker or a user writes them, read before
+// the Windows switches, which keep their meaning; and the helper runner's
+// four endings.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/linux/testing.h"
+
+namespace {
+
+// True while the process runs; one that ended but waits to be reaped (a
+// zombie, whose parent may be slow to collect it) counts as gone.
+bool Alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return false;
+    size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+using lumo::HackOptions;
+using Action = HackOptions::Action;
+using Target = HackOptions::Target;
+
+HackOptions Parse(std::vector<const char*> arguments, const char* environment = nullptr) {
+    arguments.insert(arguments.begin(), "lumo");
+    return lumo::ParseHackOptions(int(arguments.size()), arguments.data(), environment);
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* xscreensaverWindow;
+    Action action;
+    Target target;
+    unsigned long windowId;
+    int count;
+};
+
+class HackOptionsTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(HackOptionsTest, ReadsWhatTheCommandLineAsks) {
+    const OptionCase& c = GetParam();
+    HackOptions options = Parse(c.arguments, c.xscreensaverWindow);
+    EXPECT_EQ(options.action, c.action) << options.error;
+    if (c.action != Action::Run) return;
+    EXPECT_EQ(options.target, c.target);
+    EXPECT_EQ(options.windowId, c.windowId);
+    EXPECT_EQ(options.characterCount, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HackOptionsTest,
+    ::testing::Values(
+        OptionCase{"RootFromEnvironmentHex", {"--root"}, "0x600af0", Action::Run, Target::Window, 0x600af0, -1},
+        OptionCase{"RootFromEnvironmentDecimal", {"-root"}, "6294256", Action::Run, Target::Window, 6294256, -1},
+        OptionCase{"RootWithoutEnvironment", {"--root"}, nullptr, Action::Run, Target::Root, 0, -1},
+        OptionCase{"WindowIdHex", {"--window-id", "0x1a"}, nullptr, Action::Run, Target::Window, 26, -1},
+        OptionCase{"WindowIdUpperHex", {"-window-id", "0X1A"}, nullptr, Action::Run, Target::Window, 26, -1},
+        OptionCase{"WindowIdInline", {"--window-id=4321"}, nullptr, Action::Run, Target::Window, 4321, -1},
+        // The settings program appends the window to the page's own options.
+        OptionCase{"WindowIdWinsOverRoot", {"--root", "--count", "4", "--window-id", "0x42"}, "0x99", Action::Run,
+                   Target::Window, 0x42, 4},
+        OptionCase{"CountAloneIsFullScreen", {"--count", "3"}, nullptr, Action::Run, Target::FullScreen, 0, 3},
+        OptionCase{"CountInline", {"--count=9", "--root"}, "77", Action::Run, Target::Window, 77, 9},
+        // A locker's saver: no arguments, the window in the environment.
+        OptionCase{"LockerSaver", {}, "0x200003", Action::Run, Target::Window, 0x200003, -1},
+        OptionCase{"NoArgumentsIsTheDialog", {}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        OptionCase{"EmptyEnvironmentIsTheDialog", {}, "", Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        // Every Windows switch and every argument Windows ends on is left alone.
+        OptionCase{"ScreenSwitch", {"/s"}, "0x10", Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        OptionCase{"PreviewSwitch", {"/p", "1234"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        OptionCase{"DashCountIsTheConfigSwitch", {"-count", "4"}, nullptr, Action::WindowsSwitches,
+                   Target::FullScreen, 0, -1},
+        OptionCase{"DoubleDashS", {"--s"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        OptionCase{"RootWithValueIsNotOurs", {"--root=1"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0,
+                   -1},
+        OptionCase{"Help", {"--help"}, nullptr, Action::Help, Target::FullScreen, 0, -1},
+        OptionCase{"HelpAfterOthers", {"--root", "--help"}, nullptr, Action::Help, Target::FullScreen, 0, -1},
+        OptionCase{"Version", {"--version"}, nullptr, Action::Version, Target::FullScreen, 0, -1},
+        OptionCase{"CountZero", {"--count", "0"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"CountTen", {"--count", "10"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"CountSign", {"--count", "+3"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"CountMissing", {"--root", "--count"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"IdTooLarge", {"--window-id", "4294967296"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"IdHexWithoutDigits", {"--window-id", "0x"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"IdNegative", {"--window-id", "-5"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"GarbageEnvironment", {"--root"}, "window", Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"GarbageEnvironmentNoArguments", {}, "0xZZ", Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"UnknownAfterOurs", {"--root", "--fps"}, nullptr, Action::Error, Target::FullScreen, 0, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HackOptionsMessages, NameTheOptionAndTheValue) {
+    HackOptions options = Parse({"--count", "x"});
+    EXPECT_NE(options.error.find("--count"), std::string::npos);
+    EXPECT_NE(options.error.find("'x'"), std::string::npos);
+    EXPECT_EQ(options.error.find('\n'), std::string::npos);
+    options = Parse({"--root", "--fps"});
+    EXPECT_NE(options.error.find("--fps"), std::string::npos);
+}
+
+// A folder of the test's own, removed afterwards.
+class HelperRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumo-helper-run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // A shell script `name` in the folder.
+    void Script(const std::string& name, const std::string& body) {
+        std::string path = folder + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    std::string folder;
+};
+
+TEST_F(HelperRunTest, ExitStatusDecidesSuccess) {
+    EXPECT_EQ(lumo::RunHelper("true", {}, {}, 5000, -1), lumo::HelperResult::Succeeded);
+    EXPECT_EQ(lumo::RunHelper("false", {}, {}, 5000, -1), lumo::HelperResult::Failed);
+    EXPECT_EQ(lumo::RunHelper("lumo-no-such-helper", {}, {}, 5000, -1), lumo::HelperResult::Failed);
+}
+
+TEST_F(HelperRunTest, PassesItsArgumentsAndFindsTheFallbackFolder) {
+    Script("lumo-test-helper", "echo \"$1|$2\" > \"$(dirname \"$0\")/arguments\"");
+    EXPECT_EQ(lumo::RunHelper("lumo-test-helper", {"0x12", "two words"}, {"/nonexistent", folder}, 5000, -1),
+              lumo::HelperResult::Succeeded);
+    std::string line;
+    std::getline(std::ifstream(folder + "/arguments"), line);
+    EXPECT_EQ(line, "0x12|two words");
+}
+
+TEST_F(HelperRunTest, LateHelperIsKilledWithWhatItStarted) {
+    // The helper starts a child of its own, which must go too.
+    Script("lumo-slow-helper", "sleep 30 & echo $! > \"$(dirname \"$0\")/child\"; wait");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(lumo::RunHelper("lumo-slow-helper", {}, {folder}, 300, -1), lumo::HelperResult::TimedOut);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(5));
+    std::string child;
+    std::getline(std::ifstream(folder + "/child"), child);
+    ASSERT_FALSE(child.empty());
+    usleep(100 * 1000);
+    EXPECT_FALSE(Alive(pid_t(std::stol(child)))) << "the helper's own child outlived it";
+}
+
+TEST_F(HelperRunTest, StopsAtOnceWhenTheStopDescriptorIsReadable) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(lumo::RunHelper("sleep", {"30"}, {}, 20000, ends[0]), lumo::HelperResult::Stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Only looked at, never read: the message loop still finds the request.
+    char byte = 0;
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    EXPECT_EQ(read(ends[0], &byte, 1), 1);
+    close(ends[0]);
+    close(ends[1]);
+}
+
+}  // namespace
