@@ -204,6 +204,8 @@ void CSaverWnd::RebuildForHostSize(int width, int height) {
     }
     SetUpCast(*this);  // the characters walk in again
     AdoptSpriteColors(*this, walkFrames[0]);
+    // What the last tick drew lay on the old scene: the next one draws anew.
+    lastPicturesKnown = false;
     InvalidateRect(nullptr, FALSE);
 }
 
