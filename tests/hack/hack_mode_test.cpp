@@ -248,6 +248,22 @@ TEST_F(HackModeTest, SettingsPreviewSizedHostShowsTheScaledTealSceneWithoutTheHe
     EXPECT_TRUE(StopsWithZero());
 }
 
+TEST_F(HackModeTest, AtTwoHundredFiftySixColoursTheSceneIsTealWithoutAskingTheHelper) {
+    x.reset();
+    server = std::make_unique<lumo_test::XvfbServer>(1024, 768, 8);
+    ASSERT_TRUE(server->Running());
+    x = std::make_unique<lumo_test::X11Client>();
+    Window host = x->CreatePlainWindow(0, 0, 800, 600);
+    Run({"--window-id", Hex(host), "--count", "2"});
+    Window child = ChildOf(host);
+    ASSERT_NE(child, 0u);
+    Pause(800);
+    std::vector<uint32_t> pixels = x->ReadPixels(child, 0, 0, 800, 600);
+    EXPECT_GT(CountIf(pixels, IsTeal), pixels.size() * 7 / 10);
+    EXPECT_TRUE(HelperCalls().empty());
+    EXPECT_TRUE(StopsWithZero());
+}
+
 struct HelperFault {
     const char* mode;
     int waitMs;  // how long before the scene is up
