@@ -208,6 +208,14 @@ TEST_F(StoreFaultTest, AHeldLockDelaysTheExitOnlyBrieflyAndAStopEndsItAtOnce) {
     kill(program->Pid(), SIGTERM);
     EXPECT_TRUE(EndsWithZero(1000));
     EXPECT_EQ(ReadStore(), before);
+
+    // The full-screen saver still ends after its click.
+    Run({"/s"});
+    ASSERT_NE(FindSaverWindow(), 0u);
+    Pause(300);
+    x->Click(1);
+    EXPECT_TRUE(EndsWithZero(4000));
+    EXPECT_EQ(ReadStore(), before);
     close(lock);
 }
 
