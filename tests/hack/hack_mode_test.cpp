@@ -389,10 +389,8 @@ TEST_F(HackModeTest, RootOptionAndLockersDrawIntoTheWindowNamedInTheEnvironment)
 
 TEST_F(HackModeTest, RootOptionWithoutADaemonDrawsUnderEveryWindowOfTheRoot) {
     Window other = x->CreatePlainWindow(10, 10, 200, 200);
+    // An empty variable names no window, as if it were not set.
     Run({"--root"}, "paint", {"XSCREENSAVER_WINDOW="});
-    // An empty variable names no window: a message and status 2.
-    EXPECT_TRUE(EndsWith(2));
-    Run({"--root"}, "paint");
     Window child = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     while (!child && std::chrono::steady_clock::now() < deadline) {

@@ -71,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"WindowIdWinsOverRoot", {"--root", "--count", "4", "--window-id", "0x42"}, "0x99", Action::Run,
                    Target::Window, 0x42, 4},
         OptionCase{"CountAloneIsFullScreen", {"--count", "3"}, nullptr, Action::Run, Target::FullScreen, 0, 3},
+        // Under a daemon, never a full-screen window of our own.
+        OptionCase{"CountUnderADaemon", {"--count", "3"}, "0x31", Action::Run, Target::Window, 0x31, 3},
+        OptionCase{"EmptyEnvironmentIsNoWindow", {"--root"}, "", Action::Run, Target::Root, 0, -1},
         OptionCase{"CountInline", {"--count=9", "--root"}, "77", Action::Run, Target::Window, 77, 9},
         // A locker's saver: no arguments, the window in the environment.
         OptionCase{"LockerSaver", {}, "0x200003", Action::Run, Target::Window, 0x200003, -1},

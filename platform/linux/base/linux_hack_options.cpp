@@ -110,7 +110,9 @@ HackOptions ParseHackOptions(int argc, const char* const* argv, const char* xscr
     options.action = HackOptions::Action::Run;
     if (windowGiven) {
         options.target = HackOptions::Target::Window;
-    } else if (root && xscreensaverWindow) {
+    } else if (xscreensaverWindow && *xscreensaverWindow) {
+        // Under a daemon the window it names is the one to draw into, --root
+        // or not: a window of our own would fight the daemon for the screen.
         if (!ParseWindowId(xscreensaverWindow, &options.windowId))
             return Failure(std::string("$XSCREENSAVER_WINDOW holds no window id: '") + xscreensaverWindow + "'");
         options.target = HackOptions::Target::Window;
@@ -130,7 +132,8 @@ std::string HackUsage(const std::string& name) {
            "  --window-id ID, -window-id ID\n"
            "                           draw into window ID (decimal or 0x hex)\n"
            "  --count N                N characters (1 to 9) for this run; the setting\n"
-           "                           stays as it is. Without a window: full screen.\n"
+           "                           stays as it is. Without a window (none named,\n"
+           "                           no $XSCREENSAVER_WINDOW): full screen.\n"
            "  --help                   show this help and exit\n"
            "  --version                show the version and exit\n"
            "\n"
