@@ -10,10 +10,10 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
     name.Format("Afx:%p:%x:%p:%p:%p", static_cast<void*>(instance), classStyle, static_cast<void*>(cursor),
                 static_cast<void*>(background), static_cast<void*>(icon));
 
-    // The names handed out stay valid until the program ends.
-    static std::set<std::string> registered;
-    auto known = registered.find(std::string(name));
-    if (known != registered.end()) return known->c_str();
+    // The names handed out stay valid until the program ends. The class is
+    // looked up each time rather than remembered: the system may have
+    // dropped it since (a test resets the whole window system).
+    static std::set<std::string> names;
 
     WNDCLASS windowClass{};
     if (!::GetClassInfo(instance, name, &windowClass)) {
@@ -26,5 +26,5 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
         windowClass.lpszClassName = name;
         if (!::RegisterClass(&windowClass)) return nullptr;
     }
-    return registered.insert(std::string(name)).first->c_str();
+    return names.insert(std::string(name)).first->c_str();
 }

@@ -5,6 +5,7 @@
 // the C++ and GoogleTest headers.
 #pragma once
 
+#include "layer_state.h"  // ResetLayer(), for a fresh layer in each test case
 #include "base/linux_hack_options.h"
 #include "base/linux_helper_run.h"
 #include "base/linux_stop_signals.h"

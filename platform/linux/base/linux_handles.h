@@ -1,9 +1,12 @@
 // A typed table of live objects behind opaque handles. Handle values carry
 // the table's tag in their low byte and a serial number above it; serials are
 // never reused, so a stale or foreign handle is refused instead of reaching
-// another object.
+// another object. The serials are counted per tag for the whole process, so
+// a table made afresh (the layer's state reset) does not hand out the
+// numbers of the one before it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -24,14 +27,22 @@ enum HandleTag : uintptr_t {
 
 inline uintptr_t TagOf(const void* handle) { return reinterpret_cast<uintptr_t>(handle) & 0xFF; }
 
+// The next serial number for handles of a tag, starting at 1.
+inline uintptr_t NextHandleSerial(HandleTag tag) {
+    static std::atomic<uintptr_t> next[16] = {};
+    return next[(tag >> 4) & 0xF].fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 template <typename Record>
 class HandleTable {
 public:
     explicit HandleTable(HandleTag tag) : tag_(tag) {}
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
 
     template <typename Handle>
     Handle Add(std::unique_ptr<Record> record) {
-        uintptr_t value = (nextSerial_++ << 8) | tag_;
+        uintptr_t value = (NextHandleSerial(tag_) << 8) | tag_;
         records_[value] = std::move(record);
         return reinterpret_cast<Handle>(value);
     }
@@ -57,8 +68,7 @@ public:
     }
 
 private:
-    uintptr_t tag_;
-    uintptr_t nextSerial_ = 1;
+    HandleTag tag_;
     std::unordered_map<uintptr_t, std::unique_ptr<Record>> records_;
 };
 

@@ -5,21 +5,13 @@
 
 #include "x11_controls_paint.h"
 #include "x11_dialog_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
 namespace {
 
-struct ButtonState {
-    bool mouseDown = false;  // the left button went down on us
-    bool spaceDown = false;
-    bool pushedIn = false;   // drawn pressed
-};
-
-std::unordered_map<HWND, ButtonState>& Buttons() {
-    static std::unordered_map<HWND, ButtonState> buttons;
-    return buttons;
-}
+std::unordered_map<HWND, ButtonState>& Buttons() { return Layer().dialogs.buttons; }
 
 bool IsDefault(HWND button) {
     return (GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;

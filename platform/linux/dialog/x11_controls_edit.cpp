@@ -8,6 +8,7 @@
 #include "linux_edit_text.h"
 #include "x11_controls_paint.h"
 #include "x11_dialog_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
@@ -18,18 +19,7 @@ constexpr UINT_PTR kCaretTimer = 1;
 constexpr UINT kCaretBlinkMs = 530;
 constexpr int kTextMargin = 2;
 
-struct EditState {
-    EditText text;
-    int scroll = 0;  // pixels of text hidden on the left
-    bool focused = false;
-    bool caretShown = true;
-    bool selecting = false;  // the left button is held after a press inside
-};
-
-std::unordered_map<HWND, EditState>& Edits() {
-    static std::unordered_map<HWND, EditState> edits;
-    return edits;
-}
+std::unordered_map<HWND, EditState>& Edits() { return Layer().dialogs.edits; }
 
 RECT TextArea(HWND edit) {
     RECT client;

@@ -10,6 +10,7 @@
 #include "../x11/x11_connection.h"
 #include "x11_dialog_state.h"
 #include "../x11/x11_window_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
@@ -19,14 +20,7 @@ namespace {
 // template handed over without its size.
 constexpr size_t kIndirectTemplateLimit = 64 * 1024;
 
-std::unordered_map<HWND, DialogState*>& Dialogs() {
-    static std::unordered_map<HWND, DialogState*> dialogs;
-    return dialogs;
-}
-
-// The keys the dialog loop saw go down and not yet up.
-bool shiftHeld = false;
-bool controlHeld = false;
+std::unordered_map<HWND, DialogState*>& Dialogs() { return Layer().dialogs.running; }
 
 const char* ControlClassName(const TemplateName& name) {
     if (!name.isOrdinal) return name.text.c_str();
@@ -184,8 +178,8 @@ XftFont* ControlFont(HWND control) {
 }
 
 bool KeyHeld(UINT virtualKey) {
-    if (virtualKey == VK_SHIFT) return shiftHeld;
-    if (virtualKey == VK_CONTROL) return controlHeld;
+    if (virtualKey == VK_SHIFT) return Layer().dialogs.shiftHeld;
+    if (virtualKey == VK_CONTROL) return Layer().dialogs.controlHeld;
     return false;
 }
 
@@ -193,11 +187,11 @@ void NoteKeyMessage(const MSG& msg) {
     bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
     bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
     if (!down && !up) return;
-    if (msg.wParam == VK_SHIFT) shiftHeld = down;
-    if (msg.wParam == VK_CONTROL) controlHeld = down;
+    if (msg.wParam == VK_SHIFT) Layer().dialogs.shiftHeld = down;
+    if (msg.wParam == VK_CONTROL) Layer().dialogs.controlHeld = down;
 }
 
-void ForgetHeldKeys() { shiftHeld = controlHeld = false; }
+void ForgetHeldKeys() { Layer().dialogs.shiftHeld = Layer().dialogs.controlHeld = false; }
 
 }  // namespace lumo
 

@@ -6,6 +6,7 @@
 
 #include "../x11/x11_connection.h"
 #include "x11_dialog_state.h"
+#include "../layer_state.h"
 
 namespace lumo {
 namespace {
@@ -61,7 +62,7 @@ int DialogUnitsToPixels(int units, int base, int divisor) {
 }
 
 DialogFont OpenDialogFont(const std::string& faceName, int pointSize) {
-    static std::map<std::pair<std::string, int>, DialogFont> opened;
+    std::map<std::pair<std::string, int>, DialogFont>& opened = Layer().dialogs.fonts;
     auto key = std::make_pair(faceName, pointSize);
     auto found = opened.find(key);
     if (found != opened.end()) return found->second;

@@ -4,9 +4,13 @@
 
 #include <X11/Xft/Xft.h>
 
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "../../subset/win32_subset.h"
+#include "linux_edit_text.h"
 
 namespace lumo {
 
@@ -36,6 +40,31 @@ struct DialogState {
     INT_PTR result = 0;
     HWND savedFocus = nullptr; // the control that had the focus when the dialog was deactivated
     WORD defaultId = IDOK;
+};
+
+struct ButtonState {
+    bool mouseDown = false;  // the left button went down on us
+    bool spaceDown = false;
+    bool pushedIn = false;   // drawn pressed
+};
+
+struct EditState {
+    EditText text;
+    int scroll = 0;  // pixels of text hidden on the left
+    bool focused = false;
+    bool caretShown = true;
+    bool selecting = false;  // the left button is held after a press inside
+};
+
+// The dialog manager's part of the layer's state.
+struct DialogManager {
+    std::unordered_map<HWND, DialogState*> running;  // owned by their DialogBox calls
+    // The keys the dialog loop saw go down and not yet up.
+    bool shiftHeld = false;
+    bool controlHeld = false;
+    std::unordered_map<HWND, ButtonState> buttons;
+    std::unordered_map<HWND, EditState> edits;
+    std::map<std::pair<std::string, int>, DialogFont> fonts;  // by face and point size
 };
 
 // The dialog of a dialog window, or of a control's parent; null otherwise.

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "linux_gdi_state.h"
+#include "../layer_state.h"
 
 namespace lumo {
 
@@ -16,10 +17,7 @@ const PALETTEENTRY kStaticColors[20] = {
     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
 };
 
-GdiState& Gdi() {
-    static GdiState state;
-    return state;
-}
+GdiState& Gdi() { return Layer().gdi; }
 
 // Pixel memory larger than this is refused, as Windows refuses sections it
 // cannot map into a 32-bit address space.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "linux_packed_pixels.h"
+#include "../layer_state.h"
 
 namespace lumo {
 
@@ -17,15 +18,7 @@ const PALETTEENTRY kStandard16Colors[16] = {
 
 namespace {
 
-struct SimulatedScreen {
-    HBITMAP picture = nullptr;
-    std::vector<PALETTEENTRY> systemPalette;
-};
-
-SimulatedScreen& Simulated() {
-    static SimulatedScreen simulated;
-    return simulated;
-}
+SimulatedScreen& Simulated() { return Layer().simulatedScreen; }
 
 // As on Windows, a palette screen's system palette holds the static colours
 // at its two ends until an application realises colours of its own.

@@ -15,6 +15,15 @@
 #include "linux_gdi_state.h"
 
 namespace lumo {
+// A device bitmap that tests put in the place of the screen, with the
+// system palette it shows.
+struct SimulatedScreen {
+    HBITMAP picture = nullptr;
+    std::vector<PALETTEENTRY> systemPalette;
+};
+}  // namespace lumo
+
+namespace lumo {
 
 struct ScreenFormat {
     bool present = false;    // false when there is no display to read

@@ -9,28 +9,22 @@
 #include "../../subset/win32_subset.h"
 #include "../base/linux_handles.h"
 #include "linux_registry_file.h"
+#include "../layer_state.h"
 
 namespace {
+
+using lumo::OpenKey;
 
 constexpr const char* kRootPath = "HKEY_CURRENT_USER";
 // As on Windows, a value is at most about a megabyte.
 constexpr DWORD kMaxValueBytes = 1024 * 1024;
-
-struct OpenKey {
-    std::string path;
-    REGSAM access = 0;
-    lumo::StoreSnapshotPtr store;
-};
 
 std::mutex& KeysLock() {
     static std::mutex lock;
     return lock;
 }
 
-lumo::HandleTable<OpenKey>& Keys() {
-    static lumo::HandleTable<OpenKey> table(lumo::kTagKey);
-    return table;
-}
+lumo::HandleTable<OpenKey>& Keys() { return lumo::Layer().registryKeys; }
 
 // The path and rights of an open key (or of the predefined root key).
 bool LookUpKey(HKEY key, OpenKey* found) {

@@ -13,6 +13,7 @@
 #include "../gdi/linux_screen.h"
 #include "x11_connection.h"
 #include "x11_palette.h"
+#include "../layer_state.h"
 
 namespace lumo {
 
@@ -147,7 +148,8 @@ bool ReadThroughGetImage(::Drawable source, BitmapObject& destination, int x, in
 bool X11ScreenFormat(ScreenFormat* format) {
     X11Connection& x11 = X11();
     if (!x11.display) return false;
-    static const int bitsPerPixel = PixmapBitsPerPixel(x11.display, x11.depth);
+    int& bitsPerPixel = Layer().pixels.pixmapBitsPerPixel;
+    if (bitsPerPixel == 0) bitsPerPixel = PixmapBitsPerPixel(x11.display, x11.depth);
     format->present = true;
     format->width = x11.width;
     format->height = x11.height;

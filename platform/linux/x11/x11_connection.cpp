@@ -5,14 +5,14 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "../layer_state.h"
+
 namespace lumo {
 
 namespace {
 
-int trappedErrors = 0;
-
 int RecordError(::Display*, XErrorEvent*) {
-    ++trappedErrors;
+    ++Layer().trappedErrors;
     return 0;
 }
 
@@ -28,10 +28,10 @@ int EndOnConnectionLoss(::Display*) { _exit(0); }
 }  // namespace
 
 X11Connection& X11() {
-    static X11Connection connection;
-    static bool opened = false;
-    if (!opened) {
-        opened = true;
+    LayerState& layer = Layer();
+    X11Connection& connection = layer.x11;
+    if (!layer.x11Opened) {
+        layer.x11Opened = true;
         // A write to a server that has gone away must fail with EPIPE and reach
         // the I/O error handler, not kill the program with SIGPIPE.
         signal(SIGPIPE, SIG_IGN);
@@ -52,7 +52,7 @@ X11Connection& X11() {
 
 XErrorTrap::XErrorTrap() {
     if (X11().display) XSync(X11().display, False);
-    trappedErrors = 0;
+    Layer().trappedErrors = 0;
     previous_ = XSetErrorHandler(RecordError);
 }
 
@@ -63,7 +63,7 @@ XErrorTrap::~XErrorTrap() {
 
 bool XErrorTrap::Failed() {
     if (X11().display) XSync(X11().display, False);
-    return trappedErrors != 0;
+    return Layer().trappedErrors != 0;
 }
 
 }  // namespace lumo
@@ -74,7 +74,7 @@ bool XErrorTrap::Failed() {
 namespace lumo {
 
 ::Atom XAtom(const char* name) {
-    static std::unordered_map<std::string, ::Atom> cache;
+    std::unordered_map<std::string, ::Atom>& cache = Layer().atoms;
     auto found = cache.find(name);
     if (found != cache.end()) return found->second;
     if (!X11().display) return None;

@@ -5,29 +5,13 @@
 
 #include "x11_connection.h"
 #include "x11_window_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
 namespace {
 
-enum class CursorLook { Arrow, Blank };
-
-struct CursorRecord {
-    CursorLook shape;
-    ::Cursor xcursor = None;
-};
-
-struct CursorTable {
-    HandleTable<CursorRecord> records{kTagCursor};
-    HCURSOR arrow = nullptr;
-    HCURSOR blank = nullptr;
-    int showCount = 0;
-};
-
-CursorTable& Cursors() {
-    static CursorTable table;
-    return table;
-}
+CursorTable& Cursors() { return Layer().cursors; }
 
 HCURSOR SharedCursor(CursorLook shape) {
     CursorTable& table = Cursors();

@@ -11,28 +11,13 @@
 
 #include "x11_connection.h"
 #include "x11_window_state.h"
+#include "../layer_state.h"
 
 namespace lumo {
 
 namespace {
 
-struct UploadState {
-    bool allowed = true;
-    bool probed = false;
-    bool available = false;    // the server has MIT-SHM and attaching works
-    XShmSegmentInfo segment{};
-    size_t segmentSize = 0;
-    size_t used = 0;           // bytes handed out in the current batch
-    int inFlight = 0;          // batches whose completion has not come back
-    GC gc = nullptr;
-    std::vector<uint8_t> heap; // buffers of the plain path
-    size_t heapUsed = 0;
-};
-
-UploadState& Upload() {
-    static UploadState state;
-    return state;
-}
+UploadState& Upload() { return Layer().upload; }
 
 GC SharedGc() {
     UploadState& state = Upload();
@@ -96,11 +81,23 @@ bool EnsureSegment(size_t size) {
 }
 
 int CompletionEventType() {
-    static int type = X11().display ? XShmGetEventBase(X11().display) + ShmCompletion : -1;
-    return type;
+    UploadState& state = Upload();
+    if (!state.completionTypeKnown) {
+        state.completionTypeKnown = true;
+        state.completionType = X11().display ? XShmGetEventBase(X11().display) + ShmCompletion : -1;
+    }
+    return state.completionType;
 }
 
 }  // namespace
+
+void ReleaseUploadResources() {
+    UploadState& state = Upload();
+    if (!X11().display) return;
+    ReleaseSegment();
+    if (state.gc) XFreeGC(X11().display, state.gc);
+    state.gc = nullptr;
+}
 
 bool NoteSharedPutCompletion(const XEvent& event) {
     if (event.type != CompletionEventType() || !Upload().probed || !Upload().available) return false;

@@ -3,11 +3,33 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace lumo {
+
+// The shared-memory segment, the plain path's buffers and the GC that
+// every batch uses.
+struct UploadState {
+    bool allowed = true;
+    bool probed = false;
+    bool available = false;    // the server has MIT-SHM and attaching works
+    XShmSegmentInfo segment{};
+    size_t segmentSize = 0;
+    size_t used = 0;           // bytes handed out in the current batch
+    int inFlight = 0;          // batches whose completion has not come back
+    GC gc = nullptr;
+    std::vector<uint8_t> heap; // buffers of the plain path
+    size_t heapUsed = 0;
+    bool completionTypeKnown = false;
+    int completionType = -1;   // the event type of a shared put's completion
+};
+
+// Detaches the segment and frees the GC, before the connection closes.
+void ReleaseUploadResources();
 
 // One batch of rectangles for one window. Each rectangle gets a buffer of
 // its own; Put sends it (a shared image goes out with the next Begin or at

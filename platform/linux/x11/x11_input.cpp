@@ -10,6 +10,7 @@
 #include "x11_image_upload.h"
 #include "x11_keymap.h"
 #include "x11_window_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
@@ -23,8 +24,6 @@ namespace {
 constexpr LPARAM kAltContext = LPARAM(1) << 29;
 constexpr LPARAM kPreviousDown = LPARAM(1) << 30;
 constexpr LPARAM kTransitionUp = LPARAM(1) << 31;
-
-std::bitset<256> keysDown;
 
 WPARAM MouseKeyFlags(unsigned int state) {
     WPARAM flags = 0;
@@ -71,6 +70,7 @@ void TranslateKey(XEvent& event) {
     if (virtualKey == 0) virtualKey = VirtualKeyFromKeysym(XLookupKeysym(&key, 1));
     bool alt = (key.state & Mod1Mask) || virtualKey == VK_MENU;
     unsigned int keycode = key.keycode & 0xFF;
+    std::bitset<256>& keysDown = Layer().keysDown;
     bool wasDown = keysDown.test(keycode);
     keysDown.set(keycode, press);
 

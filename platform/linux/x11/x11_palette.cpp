@@ -9,6 +9,7 @@
 
 #include "../gdi/linux_gdi_state.h"
 #include "x11_connection.h"
+#include "../layer_state.h"
 
 namespace lumo {
 
@@ -17,17 +18,7 @@ namespace {
 constexpr int kFirstFree = 10;
 constexpr int kLastFree = 245;
 
-struct PaletteSystem {
-    std::array<PALETTEENTRY, 256> entries{};
-    uint64_t generation = 1;
-    ::Colormap colormap = None;
-    bool initialised = false;
-};
-
-PaletteSystem& Palettes() {
-    static PaletteSystem state;
-    return state;
-}
+PaletteSystem& Palettes() { return Layer().palettes; }
 
 bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
     return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;

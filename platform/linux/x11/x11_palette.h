@@ -12,6 +12,13 @@
 
 namespace lumo {
 
+struct PaletteSystem {
+    std::array<PALETTEENTRY, 256> entries{};
+    uint64_t generation = 1;
+    ::Colormap colormap = None;
+    bool initialised = false;
+};
+
 // True when the default visual is 8-bit PseudoColor (a palette display).
 bool IsPaletteDisplay();
 // The colormap of our windows: a private, fully writable one on a palette

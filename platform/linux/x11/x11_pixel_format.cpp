@@ -12,6 +12,7 @@
 
 #include "x11_connection.h"
 #include "x11_palette.h"
+#include "../layer_state.h"
 
 namespace lumo {
 
@@ -41,16 +42,16 @@ inline uint32_t Fetch24(const PixelFormat& format, const uint8_t* pixel) {
 
 // The cube lookup of 24-bit colours on a palette display: 32 levels a channel.
 const uint8_t* PaletteCube() {
-    static std::vector<uint8_t> cube;
-    static uint64_t builtFor = ~uint64_t(0);
-    if (builtFor != SystemPaletteGeneration()) {
+    PixelCaches& caches = Layer().pixels;
+    std::vector<uint8_t>& cube = caches.paletteCube;
+    if (caches.cubeGeneration != SystemPaletteGeneration()) {
         cube.resize(32 * 32 * 32);
         for (int r = 0; r < 32; ++r)
             for (int g = 0; g < 32; ++g)
                 for (int b = 0; b < 32; ++b)
                     cube[size_t((r << 10) | (g << 5) | b)] =
                         NearestSystemIndex(BYTE(r * 255 / 31), BYTE(g * 255 / 31), BYTE(b * 255 / 31));
-        builtFor = SystemPaletteGeneration();
+        caches.cubeGeneration = SystemPaletteGeneration();
     }
     return cube.data();
 }
@@ -144,10 +145,10 @@ PixelFormat TrueColorFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueM
 }
 
 const PixelFormat& ScreenPixelFormat() {
-    static PixelFormat format;
-    static bool built = false;
-    if (!built) {
-        built = true;
+    PixelCaches& caches = Layer().pixels;
+    PixelFormat& format = caches.screenFormat;
+    if (!caches.screenFormatBuilt) {
+        caches.screenFormatBuilt = true;
         X11Connection& x = X11();
         if (!x.display) return format;
         int bytes = BytesPerPixelOfDepth(x.display, x.depth);

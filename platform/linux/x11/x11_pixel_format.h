@@ -22,6 +22,20 @@ struct PixelFormat {
     uint32_t blue[256] = {};
 };
 
+// What the pixel paths compute once and keep: the screen's format, the
+// colour cube and the last 8-bit colour table lookup of a palette display
+// (both rebuilt when the system palette changes), the pixmap depth.
+struct PixelCaches {
+    PixelFormat screenFormat;
+    bool screenFormatBuilt = false;
+    std::vector<uint8_t> paletteCube;
+    uint64_t cubeGeneration = ~uint64_t(0);
+    uint32_t indexLookup[256] = {};
+    std::vector<RGBQUAD> lookupTable;
+    uint64_t lookupGeneration = ~uint64_t(0);
+    int pixmapBitsPerPixel = 0;  // 0 until asked
+};
+
 // A TrueColor format from its channel masks.
 PixelFormat TrueColorFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, int bytesPerPixel);
 // The format of the default visual (a palette format on PseudoColor).

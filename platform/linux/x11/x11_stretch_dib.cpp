@@ -12,6 +12,7 @@
 #include "x11_palette.h"
 #include "x11_pixel_format.h"
 #include "x11_window_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
@@ -55,9 +56,10 @@ int SourceOffset(int64_t destination, int64_t destinationSize, int64_t sourceSiz
 // The lookup of an 8-bit DIB's colour table, kept while table and palette
 // stay the same.
 const uint32_t* IndexLookup(const PixelFormat& format, const DibSource& dib) {
-    static uint32_t lookup[256];
-    static std::vector<RGBQUAD> cachedTable;
-    static uint64_t cachedGeneration = ~uint64_t(0);
+    PixelCaches& caches = Layer().pixels;
+    uint32_t* lookup = caches.indexLookup;
+    std::vector<RGBQUAD>& cachedTable = caches.lookupTable;
+    uint64_t& cachedGeneration = caches.lookupGeneration;
     uint64_t generation = format.palette ? SystemPaletteGeneration() : 0;
     bool same = generation == cachedGeneration && cachedTable.size() == dib.colorCount &&
                 memcmp(cachedTable.data(), dib.colors, dib.colorCount * sizeof(RGBQUAD)) == 0;

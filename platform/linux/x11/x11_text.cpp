@@ -6,6 +6,7 @@
 #include "x11_connection.h"
 #include "x11_palette.h"
 #include "x11_pixel_format.h"
+#include "../layer_state.h"
 
 namespace lumo {
 
@@ -40,7 +41,7 @@ XftColor MakeColour(COLORREF colour) {
 }  // namespace
 
 XftFont* UiFont(int pixelSize) {
-    static std::map<int, XftFont*> fonts;
+    std::map<int, XftFont*>& fonts = Layer().uiFonts;
     X11Connection& x = X11();
     if (!x.display) return nullptr;
     auto found = fonts.find(pixelSize);

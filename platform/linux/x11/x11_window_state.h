@@ -165,7 +165,23 @@ void ActivateWindow(HWND window);
 void DeactivateApplication();
 void ForgetWindowInActivation(HWND window);
 
-// Cursors (x11_cursor.cpp): the X cursor for a cursor handle (None for the
+// Cursors (x11_cursor.cpp): the default arrow and the blank cursor behind
+// cursor handles, each X cursor made when first shown.
+enum class CursorLook { Arrow, Blank };
+
+struct CursorRecord {
+    CursorLook shape;
+    ::Cursor xcursor = None;
+};
+
+struct CursorTable {
+    HandleTable<CursorRecord> records{kTagCursor};
+    HCURSOR arrow = nullptr;
+    HCURSOR blank = nullptr;
+    int showCount = 0;
+};
+
+// The X cursor for a cursor handle (None for the
 // default arrow), and setting the cursor of the window under the pointer.
 ::Cursor XCursorOf(HCURSOR cursor);
 void ApplyCursorToWindow(WindowRecord& window, HCURSOR cursor);

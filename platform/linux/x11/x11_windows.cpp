@@ -10,15 +10,13 @@
 #include "x11_connection.h"
 #include "x11_palette.h"
 #include "x11_window_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
 namespace lumo {
 
-WindowSystem& Windows() {
-    static WindowSystem state;
-    return state;
-}
+WindowSystem& Windows() { return Layer().windows; }
 
 WindowRecord* FindWindowRecord(HWND window) {
     if (!window || TagOf(window) != kTagWindow) return nullptr;
@@ -278,8 +276,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
     InstallLifetimeHandlers();
     // Held keys then repeat as presses only, so a repeat is not read as a release.
-    static bool repeatDetectable = XkbSetDetectableAutoRepeat(connection.display, True, nullptr);
-    (void)repeatDetectable;
+    if (!Layer().detectableRepeatAsked) {
+        Layer().detectableRepeatAsked = true;
+        XkbSetDetectableAutoRepeat(connection.display, True, nullptr);
+    }
 
     auto record = std::make_unique<WindowRecord>();
     record->kind = KindFor(style, parentRecord != nullptr);
