@@ -19,7 +19,7 @@
 #include "saver/saver_wnd.h"
 #include "support/xvfb_server.h"
 // Xlib's macros come after the C++ headers.
-#include "platform/linux/x11/x11_window_state.h"
+#include "platform/linux/testing.h"
 
 namespace {
 

@@ -4,15 +4,14 @@
 #include <vector>
 
 #include "cast_fixture.h"
-#include "support/xvfb_server.h"
-// Xlib's macros come after the C++ headers.
-#include "platform/linux/x11/x11_connection.h"
+// Brings the layer's internals after the C++ headers (Xlib's macros).
+#include "support/layer_environment.h"
 
 namespace animtest {
 namespace {
 
 ::testing::Environment* const kXvfb =
-    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(800, 600, 24));
+    lumo_test::AddXvfbWithFreshLayerPerCase(800, 600, 24);
 
 // A saver window that records the bounds of each paint instead of painting.
 class PaintRecordingWnd : public CSaverWnd {

@@ -15,12 +15,12 @@
 #include "platform/framework/afx_internal.h"
 #include "saver/saver_full_wnd.h"
 #include "saver/saver_wnd.h"
-#include "support/xvfb_server.h"
+#include "support/layer_environment.h"
 
 namespace {
 
 ::testing::Environment* const xvfb =
-    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(800, 600, 24));
+    lumo_test::AddXvfbWithFreshLayerPerCase(800, 600, 24);
 
 std::map<std::string, std::vector<uint8_t>> store;
 std::vector<std::string> boxes;

@@ -10,7 +10,7 @@
 #include "capture_test_support.h"
 #include "saver/saver_wnd.h"
 #include "scene_test_support.h"
-#include "support/xvfb_server.h"
+#include "support/layer_environment.h"
 // Xlib's macros come after GoogleTest, whose names they would clash with.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,7 +33,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
 const ::testing::Environment* const kXvfb =
-    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(kWidth, kHeight, kDepth, kSharedMemory));
+    lumo_test::AddXvfbWithFreshLayerPerCase(kWidth, kHeight, kDepth, kSharedMemory);
 
 // A picture in which neighbouring pixels differ in every channel.
 uint32_t Pattern(int x, int y) {

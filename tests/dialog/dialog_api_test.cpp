@@ -9,12 +9,12 @@
 
 #include "platform/win32.h"
 #include "support/child_process.h"
-#include "support/xvfb_server.h"
+#include "support/layer_environment.h"
 
 namespace {
 
 ::testing::Environment* const xvfb =
-    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(800, 600, 24));
+    lumo_test::AddXvfbWithFreshLayerPerCase(800, 600, 24);
 
 std::vector<BYTE> ConfigTemplate() {
     HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCE(145), RT_DIALOG);

@@ -9,7 +9,7 @@
 #include "../settings/temp_config_home.h"
 #include "app/settings.h"
 #include "support/child_process.h"
-#include "support/xvfb_server.h"
+#include "support/layer_environment.h"
 #include "support/x11_client.h"
 
 #include <X11/Xatom.h>
@@ -27,7 +27,7 @@ constexpr int kScreenHeight = 600;
 const char kSection[] = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n";
 
 ::testing::Environment* const xvfb =
-    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(kScreenWidth, kScreenHeight, 24));
+    lumo_test::AddXvfbWithFreshLayerPerCase(kScreenWidth, kScreenHeight, 24);
 
 }  // namespace
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/framework/afx.h"
-#include "support/xvfb_server.h"
+#include "support/layer_environment.h"
 
 namespace {
 
 ::testing::Environment* const xvfb =
-    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(640, 480, 24));
+    lumo_test::AddXvfbWithFreshLayerPerCase(640, 480, 24);
 
 class ProbeWnd : public CWnd {
 public:

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "saver/saver_full_wnd.h"
-#include "support/xvfb_server.h"
+#include "support/layer_environment.h"
 
 namespace {
 
 ::testing::Environment* const xvfb =
-    ::testing::AddGlobalTestEnvironment(new lumo_test::XvfbEnvironment(800, 600, 24));
+    lumo_test::AddXvfbWithFreshLayerPerCase(800, 600, 24);
 
 struct Received {
     UINT message;

@@ -35,7 +35,10 @@ XvfbServer::XvfbServer(const std::vector<std::string>& screens, bool setDisplay,
     std::string fd = std::to_string(ready[1]);
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd};
     for (size_t i = 0; i < screens.size(); ++i) arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i]});
-    arguments.insert(arguments.end(), {"-nolisten", "tcp", "-ac", sharedMemory ? "+extension" : "-extension", "MIT-SHM"});
+    // -noreset: a test program's cases connect one after another, and a server
+    // that resets when its last client leaves refuses connections meanwhile.
+    arguments.insert(arguments.end(),
+                     {"-nolisten", "tcp", "-ac", "-noreset", sharedMemory ? "+extension" : "-extension", "MIT-SHM"});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -3,9 +3,9 @@
 // for this process (and the children it starts). The server is killed when
 // the object goes, also when a test fails.
 //
-// The platform layer opens its X connection once per process, so a test
-// program uses one server for all its tests: create it in a gtest
-// Environment (see XvfbEnvironment) or in main, before any X call.
+// A test program uses one server for all its tests: create it in a gtest
+// Environment (see XvfbEnvironment, and AddXvfbWithFreshLayerPerCase in
+// layer_environment.h) or in main, before any X call.
 #pragma once
 
 #include <gtest/gtest.h>

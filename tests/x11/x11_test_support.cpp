@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/layer_environment.h"
+
 namespace lumo_test {
 
 namespace {
@@ -19,7 +21,7 @@ LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 ::testing::Environment* const xvfb =
-    ::testing::AddGlobalTestEnvironment(new XvfbEnvironment(kScreenWidth, kScreenHeight, LUMO_TEST_DEPTH));
+    lumo_test::AddXvfbWithFreshLayerPerCase(kScreenWidth, kScreenHeight, LUMO_TEST_DEPTH);
 
 }  // namespace
 
@@ -40,15 +42,16 @@ int FindLogged(UINT message, size_t start) {
 
 void SetMessageHook(MessageHook hook) { messageHook = std::move(hook); }
 
+// Registered again after each case's layer reset.
 LPCSTR TestClass() {
-    static bool registered = false;
-    if (!registered) {
+    WNDCLASS known;
+    if (!GetClassInfo(GetModuleHandleA(nullptr), "LumoTest", &known)) {
         WNDCLASS description{};
         description.style = CS_HREDRAW | CS_VREDRAW;
         description.lpfnWndProc = LoggingProc;
         description.hCursor = LoadCursor(GetModuleHandleA(nullptr), MAKEINTRESOURCE(102));
         description.lpszClassName = "LumoTest";
-        registered = RegisterClass(&description) != 0;
+        RegisterClass(&description);
     }
     return "LumoTest";
 }
