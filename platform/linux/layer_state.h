@@ -47,6 +47,7 @@ struct LayerState {
     UploadState upload;
     PixelCaches pixels;
     std::map<int, XftFont*> uiFonts;  // by pixel size
+    ServerSaverWatch serverSaver;
 
     // The dialog manager and its controls (dialog/).
     DialogManager dialogs;

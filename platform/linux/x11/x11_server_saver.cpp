@@ -8,6 +8,7 @@
 
 #include "x11_connection.h"
 #include "x11_window_state.h"
+#include "../layer_state.h"
 
 using namespace lumo;
 
@@ -19,19 +20,9 @@ constexpr uint64_t kAskLeadMicros = 500'000;
 // any time; it is looked at again this often.
 constexpr uint64_t kRecheckMicros = 5'000'000;
 
-struct Watch {
-    bool probed = false;
-    bool available = false;
-    int eventBase = 0;
-    uint64_t due = 0;        // monotonic microseconds of the next look
-    bool asked = false;      // the active window was asked in this idle period
-    bool accepted = false;   // set by DefWindowProc while the command is sent
-};
+using Watch = ServerSaverWatch;
 
-Watch& TheWatch() {
-    static Watch watch;
-    return watch;
-}
+Watch& TheWatch() { return Layer().serverSaver; }
 
 bool Available() {
     Watch& watch = TheWatch();

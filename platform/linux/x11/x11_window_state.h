@@ -90,6 +90,16 @@ struct PaintStatistics {
     uint64_t completions = 0;      // MIT-SHM completion events read back
 };
 
+// What the watch on the X server's own screen saver keeps (x11_server_saver.cpp).
+struct ServerSaverWatch {
+    bool probed = false;
+    bool available = false;
+    int eventBase = 0;
+    uint64_t due = 0;        // monotonic microseconds of the next look
+    bool asked = false;      // the active window was asked in this idle period
+    bool accepted = false;   // set by DefWindowProc while the command is sent
+};
+
 struct WindowSystem {
     std::deque<WindowClass> classes;  // a deque keeps names stable for GetClassInfo
     HandleTable<WindowRecord> windows{kTagWindow};
