@@ -13,6 +13,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <bitset>
 #include <map>
 #include <string>
@@ -56,8 +57,10 @@ struct LayerState {
     GdiState gdi;
     SimulatedScreen simulatedScreen;
 
-    // Open registry keys (registry/).
+    // Open registry keys (registry/), and whether a wait for the store's
+    // lock has run out (later waits are then shorter).
     HandleTable<OpenKey> registryKeys{kTagKey};
+    std::atomic<bool> registryLockWaitRanOut{false};
 };
 
 // The record, made on first use.

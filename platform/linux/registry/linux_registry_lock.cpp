@@ -10,6 +10,7 @@
 
 #include "../base/linux_stop_signals.h"
 #include "linux_registry_fs.h"
+#include "../layer_state.h"
 
 namespace lumo {
 namespace {
@@ -22,8 +23,6 @@ constexpr auto kFirstWait = std::chrono::milliseconds(2000);
 constexpr auto kLaterWait = std::chrono::milliseconds(200);
 constexpr int kPollMilliseconds = 10;
 
-std::atomic<bool> waitRanOut{false};
-
 // Sleeps one slice, waking early when a stop signal arrives.
 void SleepOneSlice() {
     pollfd signalPipe{SignalPipeFd(), POLLIN, 0};
@@ -33,6 +32,7 @@ void SleepOneSlice() {
 }  // namespace
 
 bool LockStoreWithin(int lockFd) {
+    std::atomic<bool>& waitRanOut = Layer().registryLockWaitRanOut;
     const auto deadline = Clock::now() + (waitRanOut ? kLaterWait : kFirstWait);
     for (;;) {
         if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
