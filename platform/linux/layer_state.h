@@ -5,10 +5,11 @@
 //
 // ResetLayer() tears the record down and the next call into the layer
 // starts from nothing, as in a new process. What belongs to the process
-// rather than to the layer stays: the program's resources and arguments,
-// the signal handlers and their pipe, the thread's last error, and the
-// serial numbers of handles, so a handle from before a reset never names
-// an object made after it.
+// rather than to the layer stays: the program's resources and arguments
+// (the host request of the command line among them), the signal handlers
+// and their pipe, the thread's last error, and the serial numbers of
+// handles, so a handle from before a reset never names an object made
+// after it.
 #pragma once
 
 #include <X11/Xlib.h>
