@@ -160,7 +160,16 @@ void HandleFocusIn(const XFocusChangeEvent& event) {
         if (WindowRecord* window = FindWindowRecordByX(event.window)) RegrabAfterForeignGrab(*window);
         return;
     }
-    if (WindowRecord* window = FindWindowRecordByX(event.window)) ActivateWindow(window->handle);
+    WindowRecord* window = FindWindowRecordByX(event.window);
+    if (!window) return;
+    // A FocusIn from before the focus last moved is stale: following it
+    // would move the focus back, and two of our framed windows would then
+    // take it from each other for ever.
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(X11().display, &focus, &revert);
+    if (focus != event.window) return;
+    ActivateWindow(window->handle);
 }
 
 // Focus that left for another client's window (or for none) deactivates us;
