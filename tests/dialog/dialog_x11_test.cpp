@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 // GoogleTest before Xlib, whose macros (None, Bool) would clash with it.
 #include "../settings/temp_config_home.h"
@@ -312,6 +313,57 @@ TEST_F(ConfigDialogTest, WindowIsACentredFixedDialogWithItsTitle) {
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(reinterpret_cast<Atom*>(value)[0], XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False));
     XFree(value);
+    Key(XK_Escape);
+    ExpectExit();
+}
+
+// The frame functions and decorations a window asks of the window manager
+// (_MOTIF_WM_HINTS); empty when it sets none.
+std::vector<long> MotifHints(Display* display, Window window) {
+    Atom hintsAtom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    std::vector<long> hints;
+    if (XGetWindowProperty(display, window, hintsAtom, 0, 5, False, hintsAtom, &type, &format, &count, &remaining,
+                           &value) == Success &&
+        value && format == 32)
+        hints.assign(reinterpret_cast<long*>(value), reinterpret_cast<long*>(value) + count);
+    if (value) XFree(value);
+    return hints;
+}
+
+// A fixed, modal frame: a window manager is asked for the caption and the
+// close box only, for the dialog and for the prompt it owns.
+void ExpectCaptionAndCloseBoxOnly(Display* display, Window window) {
+    enum { kFunctions = 1, kDecorations = 2 };
+    enum { kFuncAll = 1, kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32 };
+    enum { kDecorAll = 1, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32, kDecorMaximize = 64 };
+    std::vector<long> hints = MotifHints(display, window);
+    ASSERT_GE(hints.size(), 3u);
+    ASSERT_EQ(hints[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+    EXPECT_EQ(hints[1] & (kFuncMove | kFuncClose), kFuncMove | kFuncClose);
+    EXPECT_EQ(hints[1] & (kFuncAll | kFuncResize | kFuncMinimize | kFuncMaximize), 0);
+    EXPECT_EQ(hints[2] & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu);
+    EXPECT_EQ(hints[2] & (kDecorAll | kDecorResize | kDecorMinimize | kDecorMaximize), 0);
+}
+
+TEST_F(ConfigDialogTest, FrameOffersOnlyTheCaptionAndTheCloseBox) {
+    Open("config");
+    Display* display = client_->display();
+    ExpectCaptionAndCloseBoxOnly(display, dialog_);
+    Window owner = 0;
+    EXPECT_FALSE(XGetTransientForHint(display, dialog_, &owner)) << "the dialog has no owner";
+
+    ReplaceField("x");
+    Key(XK_Return);
+    Window box = client_->FindWindow("LumoMessageBox", "", 5000);
+    ASSERT_NE(box, 0u) << child_->Output();
+    ExpectCaptionAndCloseBoxOnly(display, box);
+    ASSERT_TRUE(WaitForFocus(box));
+    Key(XK_Return);
+    ASSERT_TRUE(WaitForFocus(dialog_));
     Key(XK_Escape);
     ExpectExit();
 }

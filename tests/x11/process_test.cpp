@@ -87,5 +87,32 @@ TEST_F(DEPTH_SUITE(ProcessTest), MessageBoxLoopRunsOtherTimersButNotTheirInput) 
     DestroyWindow(other);
 }
 
+// A window manager keeps an owned box above its owner.
+TEST_F(DEPTH_SUITE(ProcessTest), MessageBoxIsTransientForItsOwner) {
+    HWND owner = CreateWindowEx(0, TestClass(), "owner", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 80,
+                                60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    ::Window transientFor = 0;
+    bool looked = false;
+    SetMessageHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (window != owner || message != WM_TIMER) return false;
+        *result = 0;
+        HWND box = GetActiveWindow();
+        lumo::WindowRecord* record = lumo::FindWindowRecord(box);
+        if (looked || !record || box == owner) return true;
+        looked = true;
+        XGetTransientForHint(lumo::X11().display, record->xwindow, &transientFor);
+        PostMessage(box, WM_CLOSE, 0, 0);
+        return true;
+    });
+    SetTimer(owner, 6, 20, nullptr);
+    EXPECT_EQ(MessageBox(owner, "text", "caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(transientFor, lumo::FindWindowRecord(owner)->xwindow);
+    KillTimer(owner, 6);
+    SetMessageHook(nullptr);
+    DestroyWindow(owner);
+}
+
 }  // namespace
 }  // namespace lumo_test

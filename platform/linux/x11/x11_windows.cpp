@@ -87,8 +87,39 @@ void SetTitleProperties(const WindowRecord& window) {
     SetUtf8Property(window.xwindow, "_NET_WM_NAME", window.text);
 }
 
-// Names, class hint, dialog type, fixed size and the close protocol of a
-// top-level window, so window managers and tests can find and manage it.
+// The frame's buttons and functions in the Motif hints window managers read:
+// as on Windows, only the boxes the style asks for. Our framed windows keep
+// their size, so none can be resized or maximised by dragging.
+void SetMotifHints(const WindowRecord& window) {
+    enum : long { kFunctions = 1, kDecorations = 2 };
+    enum : long { kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32 };
+    enum : long { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32, kDecorMaximize = 64 };
+    long functions = 0;
+    long decorations = kDecorBorder;
+    if ((window.style & WS_CAPTION) == WS_CAPTION) {
+        functions |= kFuncMove;
+        decorations |= kDecorTitle;
+    }
+    if (window.style & WS_SYSMENU) {
+        functions |= kFuncClose;
+        decorations |= kDecorMenu;
+        if (window.style & WS_MINIMIZEBOX) {
+            functions |= kFuncMinimize;
+            decorations |= kDecorMinimize;
+        }
+        if (window.style & WS_MAXIMIZEBOX) {
+            functions |= kFuncMaximize;
+            decorations |= kDecorMaximize;
+        }
+    }
+    long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    XChangeProperty(X11().display, window.xwindow, XAtom("_MOTIF_WM_HINTS"), XAtom("_MOTIF_WM_HINTS"), 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+// Names, class hint, dialog type, fixed size, frame buttons and the close
+// protocol of a top-level window, so window managers and tests can find and
+// manage it.
 void SetTopLevelProperties(const WindowRecord& window, ::Window owner) {
     Display* display = X11().display;
     SetTitleProperties(window);
@@ -118,6 +149,7 @@ void SetTopLevelProperties(const WindowRecord& window, ::Window owner) {
         XSetWMNormalHints(display, window.xwindow, hints);
         XFree(hints);
     }
+    SetMotifHints(window);
 }
 
 ::Window CreateXWindow(const WindowRecord& window) {
