@@ -5,6 +5,15 @@ function(lumo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 endfunction()
 
+# Under the sanitizers the tests' own code is optimised for debugging only:
+# UBSan's checks make -O2 on GoogleTest's expansions some three times slower
+# to compile, while the code under test keeps the build type's optimisation.
+function(lumo_sanitized_test_code target)
+  if(LUMO_SANITIZE)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
 # lumo_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>] [TIMEOUT <s>]
 #               [COST <n>] [ONE_PROCESS])
 # A GoogleTest executable whose cases CTest runs one by one. A high COST
@@ -20,6 +29,7 @@ function(lumo_add_test name)
   target_compile_definitions(${name} PRIVATE
     LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   lumo_warnings(${name})
+  lumo_sanitized_test_code(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
