@@ -37,7 +37,7 @@ ControlCanvas::~ControlCanvas() {
 }
 
 unsigned long ControlCanvas::Pixel(COLORREF colour) const {
-    if (IsPaletteDisplay()) return NearestSystemIndex(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    if (IsPaletteDisplay()) return SharedColourIndex(GetRValue(colour), GetGValue(colour), GetBValue(colour));
     return DevicePixel(ScreenPixelFormat(), GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 

@@ -163,6 +163,8 @@ bool X11SystemPalette(std::vector<PALETTEENTRY>* entries) {
     // The window layer keeps the palette display's system palette (the
     // colormap our windows show, with what RealizePalette put into it).
     if (IsPaletteDisplay()) {
+        // Reading the screen's palette is the full-screen saver's start.
+        ClaimPrivateColormap();
         const auto& system = SystemPalette();
         entries->assign(system.begin(), system.end());
         return true;

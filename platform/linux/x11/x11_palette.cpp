@@ -1,14 +1,21 @@
-// Palettes on a palette display. As on Windows, realizing a foreground
-// palette puts its colours into the 236 free entries of the system palette
-// (the 20 static colours stay at 0-9 and 246-255); a background palette is
-// mapped onto the colours already there. On TrueColor displays palettes
-// change nothing on the screen.
+// Palettes on a palette display. The screen's own (default) colormap is
+// shared with every other client, so windows that share the screen (the
+// dialog, the preview) take shared colours from it: each colour they need
+// is allocated read-only, or the nearest colour already there stands in
+// when no cell is free. Only the full-screen saver claims the display, as
+// on Windows a foreground palette does: reading the screen or realizing a
+// foreground palette switches to a private colormap that is installed,
+// with the 20 static colours at 0-9 and 246-255, and foreground palettes
+// then put their colours into the 236 entries between. The server puts the
+// default colormap back when the program ends. On TrueColor displays
+// palettes change nothing on the screen.
 #include "x11_palette.h"
 
 #include <vector>
 
 #include "../gdi/linux_gdi_state.h"
 #include "x11_connection.h"
+#include "x11_window_state.h"
 #include "../layer_state.h"
 
 namespace lumo {
@@ -40,30 +47,41 @@ void StoreColours() {
     XFlush(X11().display);
 }
 
-// The static colours at both ends and, between them, what the display shows now.
+void PutStaticColours(std::array<PALETTEENTRY, 256>& entries) {
+    for (int i = 0; i < 10; ++i) {
+        entries[size_t(i)] = kStaticColors[i];
+        entries[size_t(246 + i)] = kStaticColors[10 + i];
+    }
+}
+
+// What the screen's colormap holds now.
+void ReadDefaultColormap() {
+    X11Connection& x = X11();
+    PaletteSystem& state = Palettes();
+    XColor current[256];
+    for (int i = 0; i < 256; ++i) current[i].pixel = unsigned(i);
+    XQueryColors(x.display, DefaultColormap(x.display, x.screen), current, 256);
+    for (int i = 0; i < 256; ++i)
+        state.entries[size_t(i)] =
+            PALETTEENTRY{BYTE(current[i].red >> 8), BYTE(current[i].green >> 8), BYTE(current[i].blue >> 8), 0};
+    ++state.generation;
+}
+
+// A palette display starts out sharing the screen's colormap; any other
+// display has only the static colours.
 void InitialiseSystemPalette() {
     PaletteSystem& state = Palettes();
     if (state.initialised) return;
     state.initialised = true;
     X11Connection& x = X11();
     if (x.display && IsPaletteDisplay()) {
-        XColor current[256];
-        for (int i = 0; i < 256; ++i) current[i].pixel = unsigned(i);
-        XQueryColors(x.display, DefaultColormap(x.display, x.screen), current, 256);
-        for (int i = 0; i < 256; ++i)
-            state.entries[size_t(i)] = PALETTEENTRY{BYTE(current[i].red >> 8), BYTE(current[i].green >> 8),
-                                                    BYTE(current[i].blue >> 8), 0};
+        state.colormap = DefaultColormap(x.display, x.screen);
+        ReadDefaultColormap();
+        // As on Windows, the static colours are always among the screen's.
+        for (const PALETTEENTRY& colour : kStaticColors) SharedColourIndex(colour.peRed, colour.peGreen, colour.peBlue);
+        return;
     }
-    for (int i = 0; i < 10; ++i) {
-        state.entries[size_t(i)] = kStaticColors[i];
-        state.entries[size_t(246 + i)] = kStaticColors[10 + i];
-    }
-    if (x.display && IsPaletteDisplay()) {
-        state.colormap = XCreateColormap(x.display, x.root, x.visual, AllocAll);
-        StoreColours();
-        // Without a window manager nobody else installs it.
-        XInstallColormap(x.display, state.colormap);
-    }
+    PutStaticColours(state.entries);
 }
 
 int ColourDistance(const PALETTEENTRY& entry, int red, int green, int blue) {
@@ -135,6 +153,51 @@ uint8_t NearestSystemIndex(BYTE red, BYTE green, BYTE blue) {
     return uint8_t(best);
 }
 
+void ClaimPrivateColormap() {
+    InitialiseSystemPalette();
+    PaletteSystem& state = Palettes();
+    if (!IsPaletteDisplay() || state.privateColormap) return;
+    X11Connection& x = X11();
+    state.privateColormap = true;
+    // What the screen shows now, under the static colours.
+    PutStaticColours(state.entries);
+    state.colormap = XCreateColormap(x.display, x.root, x.visual, AllocAll);
+    StoreColours();
+    // Windows made before the switch show the same colormap as the rest.
+    Windows().windows.ForEach([&](void*, WindowRecord& window) {
+        if (window.xwindow && !window.xDestroyed) XSetWindowColormap(x.display, window.xwindow, state.colormap);
+    });
+    // Without a window manager nobody else installs it.
+    XInstallColormap(x.display, state.colormap);
+    XFlush(x.display);
+}
+
+uint8_t SharedColourIndex(BYTE red, BYTE green, BYTE blue) {
+    InitialiseSystemPalette();
+    PaletteSystem& state = Palettes();
+    if (!IsPaletteDisplay() || state.privateColormap) return NearestSystemIndex(red, green, blue);
+    uint32_t key = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
+    auto found = state.sharedColours.find(key);
+    if (found != state.sharedColours.end()) return found->second;
+    X11Connection& x = X11();
+    XColor colour{};
+    colour.red = uint16_t(red * 257);
+    colour.green = uint16_t(green * 257);
+    colour.blue = uint16_t(blue * 257);
+    uint8_t index = 0;
+    if (XAllocColor(x.display, state.colormap, &colour) && colour.pixel < 256) {
+        index = uint8_t(colour.pixel);
+        state.entries[index] = PALETTEENTRY{BYTE(colour.red >> 8), BYTE(colour.green >> 8), BYTE(colour.blue >> 8), 0};
+        ++state.generation;
+    } else {
+        // No free cell: the nearest colour the screen has, as it is now.
+        ReadDefaultColormap();
+        index = NearestSystemIndex(red, green, blue);
+    }
+    state.sharedColours.emplace(key, index);
+    return index;
+}
+
 }  // namespace lumo
 
 using namespace lumo;
@@ -148,8 +211,14 @@ UINT RealizePalette(HDC handle) {
     // The stock palette holds only the static colours, which are always there.
     if (palette->stock) return 0;
     // A background palette maps onto the colours already there: painting
-    // takes the nearest system colour of each DIB colour.
-    if (dc->paletteBackground) return 0;
+    // takes the nearest system colour of each DIB colour. On the shared
+    // colormap its colours are first taken where cells are free.
+    if (dc->paletteBackground) {
+        if (!Palettes().privateColormap)
+            for (const PALETTEENTRY& entry : palette->entries) SharedColourIndex(entry.peRed, entry.peGreen, entry.peBlue);
+        return 0;
+    }
+    ClaimPrivateColormap();
     UINT stored = RealizeForeground(palette->entries);
     if (stored) StoreColours();
     return stored;

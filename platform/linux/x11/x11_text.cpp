@@ -25,9 +25,9 @@ XftColor MakeColour(COLORREF colour) {
     XftColor result{};
     XRenderColor value{uint16_t(GetRValue(colour) * 257), uint16_t(GetGValue(colour) * 257),
                        uint16_t(GetBValue(colour) * 257), 0xFFFF};
-    // A palette display's colormap has no free cells to allocate; take the nearest entry.
+    // A palette display: a shared cell of the screen's colormap, or the nearest entry.
     if (IsPaletteDisplay()) {
-        result.pixel = NearestSystemIndex(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        result.pixel = SharedColourIndex(GetRValue(colour), GetGValue(colour), GetBValue(colour));
         result.color = value;
         return result;
     }
