@@ -73,13 +73,31 @@ uint64_t OpaqueBytes(uint64_t indices) {
     return (nonzero >> 7) * 0xFF;
 }
 
-// Written as a select rather than a skipped store so the compiler can do
-// many pixels at a time; a key pixel stores the destination's own value.
+// Eight indices at a time: a group of key pixels only is left alone (most
+// of a sprite), a group without any is stored whole, and the rest is
+// merged with the destination's own bytes. Overlapping rows of one image
+// go pixel by pixel, so each pixel reads what the one before it left.
 void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t width) {
     const size_t count = size_t(width);
-    for (size_t i = 0; i < count; ++i) {
-        BYTE index = from[i];
-        to[i] = index != kKeyIndex ? index : to[i];
+    const uintptr_t toStart = reinterpret_cast<uintptr_t>(to);
+    const uintptr_t fromStart = reinterpret_cast<uintptr_t>(from);
+    const bool apart = toStart + count <= fromStart || fromStart + count <= toStart;
+    size_t i = 0;
+    if (apart) {
+        for (; i + 8 <= count; i += 8) {
+            const uint64_t indices = Load64(from + i);
+            const uint64_t opaque = OpaqueBytes(indices);
+            if (opaque == 0) continue;
+            if (opaque == ~uint64_t(0)) {
+                Store64(to + i, indices);
+            } else {
+                Store64(to + i, (indices & opaque) | (Load64(to + i) & ~opaque));
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        const BYTE index = from[i];
+        if (index != kKeyIndex) to[i] = index;
     }
 }
 
