@@ -40,6 +40,19 @@ DibImage* MarkPicture(const SaverScene& scene, const CharacterSlot& slot) {
     return slot.movingLeft ? scene.groundMark : scene.groundMarkMirrored;
 }
 
+// Where the picture drawn for her has pixels, facing her way.
+RECT FacingBounds(const RECT& stored, const CharacterSlot& slot) {
+    if (slot.movingLeft) return stored;
+    return RECT{kSpriteWidth - stored.right, stored.top, kSpriteWidth - stored.left, stored.bottom};
+}
+
+RECT FrameBounds(const SaverScene& scene, const CharacterSlot& slot) {
+    if (slot.frames == scene.walkFrames) return FacingBounds(scene.walkFramesOpaque[slot.frameIndex], slot);
+    if (slot.frames == scene.tripFrames) return FacingBounds(scene.tripFramesOpaque[slot.frameIndex], slot);
+    if (slot.frames == scene.spellFrames) return FacingBounds(scene.spellFramesOpaque[slot.frameIndex], slot);
+    return RECT{0, 0, 0, 0};
+}
+
 // This tick's erase boxes, repaint boxes and pictures, gathered by the slot pass.
 struct TickPlan {
     RECT erased[kSlotCount];  // every slot's box drawn last, active or not
@@ -48,10 +61,20 @@ struct TickPlan {
     TickPictures pictures;
 };
 
-void AddPicture(TickPictures& pictures, DibImage* picture, const ClippedSpan& columns, const ClippedSpan& rows,
-                bool stamp) {
-    pictures.draws[pictures.count++] = PictureDraw{picture, columns.destination, rows.destination,
-                                                   SourceRectOf(columns, rows), stamp};
+// A keyed draw changes nothing outside the picture's opaque bounds, so the
+// clipped source is cut to them and its destination moved along.
+void AddPicture(TickPictures& pictures, DibImage* picture, const RECT& opaque, const ClippedSpan& columns,
+                const ClippedSpan& rows, bool stamp) {
+    const RECT source = SourceRectOf(columns, rows);
+    RECT kept{std::max(source.left, opaque.left), std::max(source.top, opaque.top),
+              std::min(source.right, opaque.right), std::min(source.bottom, opaque.bottom)};
+    PictureDraw draw{picture, columns.destination, rows.destination, RECT{0, 0, 0, 0}, stamp};
+    if (kept.right > kept.left && kept.bottom > kept.top) {
+        draw.x += kept.left - source.left;
+        draw.y += kept.top - source.top;
+        draw.source = kept;
+    }
+    pictures.draws[pictures.count++] = draw;
 }
 
 // One active slot's turn: its pictures for this tick, then its advance.
@@ -72,12 +95,14 @@ void AdvanceSlot(SaverScene& scene, CharacterSlot& slot, TickPlan& plan, bool& a
     if (slot.frames == scene.spellFrames && slot.frameIndex == kMarkFrameIndex) {
         // Stamped into the clean background too, so it stays for good.
         const ClippedSpan markRows = ClipSpan(slot.y + kMarkOffset, kMarkHeight, H);
-        AddPicture(plan.pictures, MarkPicture(scene, slot), columns, markRows, true);
+        AddPicture(plan.pictures, MarkPicture(scene, slot), FacingBounds(scene.groundMarkOpaque, slot), columns,
+                   markRows, true);
     } else if (slot.frames == scene.tripFrames && slot.frameIndex >= kFirstSlowTripFrame &&
                slot.frameIndex < kFirstSlowTripFrame + std::size(kTripSlowdown)) {
         slot.speed = kTripSlowdown[slot.frameIndex - kFirstSlowTripFrame];
     }
-    AddPicture(plan.pictures, FramePicture(scene, slot), columns, ClipSpan(slot.y, kSpriteHeight, H), false);
+    AddPicture(plan.pictures, FramePicture(scene, slot), FrameBounds(scene, slot), columns,
+               ClipSpan(slot.y, kSpriteHeight, H), false);
 
     // The countdown is 8 bits wide, like the duration bytes it is loaded from.
     slot.countdown = uint8_t(slot.countdown - 1);

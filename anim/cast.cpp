@@ -53,8 +53,11 @@ DibImage* MirroredCopyOf(DibImage* picture) {
 }
 
 template <size_t count>
-void MirrorTable(DibImage* (&mirrored)[count], DibImage* const (&frames)[count]) {
-    for (size_t i = 0; i < count; ++i) mirrored[i] = MirroredCopyOf(frames[i]);
+void PrepareTable(DibImage* (&mirrored)[count], RECT (&opaque)[count], DibImage* const (&frames)[count]) {
+    for (size_t i = 0; i < count; ++i) {
+        mirrored[i] = MirroredCopyOf(frames[i]);
+        DibOpaqueBounds(frames[i], &opaque[i]);
+    }
 }
 
 }  // namespace
@@ -80,14 +83,15 @@ void SetUpCast(SaverScene& scene) {
     for (int j = 0; j < kSlotCount; ++j) scene.slots[j].startDelay = 10 * j;
 
     scene.groundMark = DibLoadResource(kGroundMarkBitmap);
-    MakeMirroredPictures(scene);
+    PreparePictures(scene);
 }
 
-void MakeMirroredPictures(SaverScene& scene) {
-    MirrorTable(scene.walkFramesMirrored, scene.walkFrames);
-    MirrorTable(scene.tripFramesMirrored, scene.tripFrames);
-    MirrorTable(scene.spellFramesMirrored, scene.spellFrames);
+void PreparePictures(SaverScene& scene) {
+    PrepareTable(scene.walkFramesMirrored, scene.walkFramesOpaque, scene.walkFrames);
+    PrepareTable(scene.tripFramesMirrored, scene.tripFramesOpaque, scene.tripFrames);
+    PrepareTable(scene.spellFramesMirrored, scene.spellFramesOpaque, scene.spellFrames);
     scene.groundMarkMirrored = MirroredCopyOf(scene.groundMark);
+    DibOpaqueBounds(scene.groundMark, &scene.groundMarkOpaque);
 }
 
 // An exchange sort on y. It is not stable: an exchange can carry a slot past

@@ -10,8 +10,9 @@
 void SetUpCast(SaverScene& scene);
 
 // Makes the mirrored copies of the 38 frames and of the ground mark (none
-// for a picture that is missing). SetUpCast calls it after loading.
-void MakeMirroredPictures(SaverScene& scene);
+// for a picture that is missing) and measures where each picture has pixels
+// to draw. SetUpCast calls it after loading.
+void PreparePictures(SaverScene& scene);
 
 // Orders the slots by y, top first.
 void SortSlotsByY(SaverScene& scene);

@@ -36,6 +36,14 @@ struct SaverScene {
     DibImage* spellFramesMirrored[kSpellFrameCount] = {};
     DibImage* groundMarkMirrored = nullptr;
 
+    // Where each picture as stored has pixels that are not the key index,
+    // so that a tick draws, erases and repaints only those; the mirrored
+    // copies have them mirrored.
+    RECT walkFramesOpaque[kWalkFrameCount] = {};
+    RECT tripFramesOpaque[kTripFrameCount] = {};
+    RECT spellFramesOpaque[kSpellFrameCount] = {};
+    RECT groundMarkOpaque = {};
+
     // What the last tick drew; until a tick has drawn, the next one erases
     // and draws every box.
     TickPictures lastPictures;

@@ -67,6 +67,11 @@ void DibGetSize(DibImage* image, RECT* size);
 void DibCopy(DibImage* destination, DibImage* source, int32_t x, int32_t y, WORD key);
 void DibBlit(DibImage* destination, DibImage* source, int32_t x, int32_t y, SourceRect* sourceRect, WORD key);
 
+// The smallest rectangle (top-down, right and bottom exclusive) that holds
+// every pixel of an 8-bit image that is not the key index; all zero when
+// there is none, or for a missing or 24-bit image.
+void DibOpaqueBounds(DibImage* image, RECT* bounds);
+
 // Turns an 8-bit image left to right in place; 24-bit images stay as they are.
 void DibMirror(DibImage* image);
 // Sets the pixels between two inclusive corners of an 8-bit image to one

@@ -165,7 +165,7 @@ void CastFixture::MakeScene(int32_t width, int32_t height, int bitCount, CSaverW
         scene->spellDurations[i] = kSpellDurationBytes[i];
     }
     scene->groundMark = MakeMark();
-    MakeMirroredPictures(*scene);
+    PreparePictures(*scene);
 
     for (CharacterSlot& slot : scene->slots) slot = ParkedSlot();
     scene->characterCount = 1;
@@ -222,9 +222,9 @@ void CastFixture::ReleaseMirroredPictures() {
     DibDestroy(scene->groundMarkMirrored);
 }
 
-void CastFixture::RemakeMirroredPictures() {
+void CastFixture::PreparePicturesAgain() {
     ReleaseMirroredPictures();
-    MakeMirroredPictures(*scene);
+    PreparePictures(*scene);
 }
 
 void CastFixture::ReleaseScene() {

@@ -83,9 +83,9 @@ protected:
     // a record of its own, or `saverWindow`, which the fixture then owns.
     void MakeScene(int32_t width, int32_t height, int bitCount = 8, CSaverWnd* saverWindow = nullptr);
 
-    // The mirrored copies made again from the frames and mark, after a test
-    // replaced one of them.
-    void RemakeMirroredPictures();
+    // The mirrored copies and the opaque bounds made again from the frames
+    // and mark, after a test replaced one of them.
+    void PreparePicturesAgain();
 
     // A walking slot at frame 0 that acts on the next tick.
     CharacterSlot WalkingSlot(int32_t x, int32_t y, int32_t movingLeft) const;

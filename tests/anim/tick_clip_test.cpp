@@ -19,7 +19,7 @@ protected:
     void Replace(DibImage*& slot, DibImage* image) {
         DibDestroy(slot);
         slot = image;
-        RemakeMirroredPictures();
+        PreparePicturesAgain();
     }
 
     // The picture pixel that lands at scene (sx, sy) for a box at (x, y), or

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dib_test_support.h"
 
@@ -312,3 +314,41 @@ TEST(DibCopyColorTable, LeavesATrueColourDestinationAlone) {
 }
 
 }  // namespace
+
+// The bounds of what a keyed draw puts down: the extreme non-key pixels.
+TEST(DibOpaqueBounds, HoldsEveryPixelThatIsNotTheKey) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> figure;  // pixels that are not index 8
+        RECT bounds;
+    };
+    const Case cases[] = {
+        {"all key", {}, {0, 0, 0, 0}},
+        {"one pixel", {{4, 3}}, {4, 3, 5, 4}},
+        {"corners", {{0, 0}, {12, 6}}, {0, 0, 13, 7}},
+        {"a diagonal", {{2, 5}, {3, 4}, {9, 1}}, {2, 1, 10, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image = Create(13, 7, 8);
+        for (int32_t y = 0; y < 7; ++y)
+            for (int32_t x = 0; x < 13; ++x) *PixelAt(image.get(), x, y) = kKeyIndex;
+        for (const auto& [x, y] : c.figure) *PixelAt(image.get(), x, y) = 0;
+        RECT bounds{-1, -1, -1, -1};
+        DibOpaqueBounds(image.get(), &bounds);
+        EXPECT_EQ(bounds.left, c.bounds.left);
+        EXPECT_EQ(bounds.top, c.bounds.top);
+        EXPECT_EQ(bounds.right, c.bounds.right);
+        EXPECT_EQ(bounds.bottom, c.bounds.bottom);
+    }
+}
+
+TEST(DibOpaqueBounds, TrueColourAndMissingImagesHaveNone) {
+    Image trueColour = Create(5, 5, 24);
+    RECT bounds{1, 1, 1, 1};
+    DibOpaqueBounds(trueColour.get(), &bounds);
+    EXPECT_TRUE(bounds.left == 0 && bounds.top == 0 && bounds.right == 0 && bounds.bottom == 0);
+    bounds = RECT{1, 1, 1, 1};
+    DibOpaqueBounds(nullptr, &bounds);
+    EXPECT_TRUE(bounds.left == 0 && bounds.top == 0 && bounds.right == 0 && bounds.bottom == 0);
+}
