@@ -116,11 +116,15 @@ void BM_TickThatChangesNothing(benchmark::State& state) {
         }
     }
 }
+// A fixed count: each timed tick is so short that Google Benchmark would
+// otherwise run hundreds of thousands of the untimed ones between.
+constexpr int kQuietTicksTimed = 2000;
 BENCHMARK(BM_TickThatChangesNothing)
     ->ArgNames({"w", "h", "bits"})
     ->Args({640, 480, 8})
     ->Args({1920, 1080, 24})
     ->UseManualTime()
+    ->Iterations(kQuietTicksTimed)
     ->Unit(benchmark::kMicrosecond);
 
 // The same on a real window: OnTimer with its UpdateWindow, which finds
@@ -154,7 +158,10 @@ void BM_TickThatChangesNothingWithWindow(benchmark::State& state) {
     saver->DestroyWindow();
     delete saver;
 }
-BENCHMARK(BM_TickThatChangesNothingWithWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickThatChangesNothingWithWindow)
+    ->UseManualTime()
+    ->Iterations(kQuietTicksTimed)
+    ->Unit(benchmark::kMicrosecond);
 
 // The real thing on the private X server: a full-screen-style window over
 // the top-left part of the screen, its scene captured from there, and each
