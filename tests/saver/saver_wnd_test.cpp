@@ -11,6 +11,8 @@
 #include "platform/framework/afx_internal.h"
 #include "saver/saver_wnd.h"
 #include "support/x11_client.h"
+// After GoogleTest, whose names Xlib's macros would clash with.
+#include "platform/linux/testing.h"
 
 namespace {
 
@@ -178,7 +180,8 @@ TEST_F(SaverWndTest, FullScreenPaintCopiesOnlyTheInvalidPartOneToOne) {
     RECT part{10, 20, 30, 40};
     ::InvalidateRect(window.m_hWnd, &part, FALSE);
     ::UpdateWindow(window.m_hWnd);
-    client.Sync();
+    // The server has the paint before the other client looks.
+    XSync(lumo::X11().display, False);
     Window root = client.root();
     EXPECT_EQ(client.ReadPixel(root, 10, 20), 0x123456u);
     EXPECT_EQ(client.ReadPixel(root, 29, 39), 0x123456u);
