@@ -116,6 +116,8 @@ TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
     InvalidateRect(window, &first, FALSE);
     InvalidateRect(window, &second, FALSE);
     UpdateWindow(window);
+    // Our images must have reached the server before another client reads it.
+    XSync(lumo::X11().display, False);
     EXPECT_EQ(lumo::Windows().paintStatistics.convertedPixels - before, uint64_t(40 * 50 + 40 * 40));
     EXPECT_TRUE(Close(client.ReadPixel(target, 10, 10), 0xFFFF00));
     EXPECT_TRUE(Close(client.ReadPixel(target, 49, 59), 0xFFFF00));
