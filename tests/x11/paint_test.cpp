@@ -290,29 +290,53 @@ TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticC
     DeleteObject(palette);
 }
 
-TEST_F(DEPTH_SUITE(PaintTest), BackgroundPaletteMapsOntoTheColoursAlreadyThere) {
+// A window that shares the screen takes a free cell of the screen's own
+// colormap for a background palette's colour; with none free, the nearest
+// colour the screen already has. No colormap is installed for it.
+TEST_F(DEPTH_SUITE(PaintTest), BackgroundPaletteTakesASharedColourOrTheNearest) {
     if (LUMO_TEST_DEPTH != 8) GTEST_SKIP() << "palettes matter only on a palette display";
-    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
-    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
-    logical->palVersion = 0x300;
-    logical->palNumEntries = 1;
-    logical->palPalEntry[0] = PALETTEENTRY{250, 10, 10, 0};  // near the static red (255, 0, 0)
-    HPALETTE palette = CreatePalette(logical);
-    std::vector<PALETTEENTRY> before(256), after(256);
-    HDC dc = GetDC(window);
-    GetSystemPaletteEntries(dc, 0, 256, before.data());
-    SelectPalette(dc, palette, TRUE);
-    EXPECT_EQ(RealizePalette(dc), 0u);
-    GetSystemPaletteEntries(dc, 0, 256, after.data());
-    EXPECT_EQ(memcmp(before.data(), after.data(), 256 * sizeof(PALETTEENTRY)), 0);
-    // Its colour is drawn as the nearest one the display has.
-    TestDib dib(4, 4, 8);
-    dib.Colors()[0] = RGBQUAD{10, 10, 250, 0};
-    StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 4, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
-    EXPECT_EQ(client.ReadPixel(target, 1, 1), 0xFF0000u);
-    SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
-    ReleaseDC(window, dc);
-    DeleteObject(palette);
+    Display* display = client.display();
+    const Colormap screenColormap = DefaultColormap(display, DefaultScreen(display));
+    auto paintWith = [&](PALETTEENTRY colour) {
+        std::vector<uint8_t> block(sizeof(LOGPALETTE));
+        auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+        logical->palVersion = 0x300;
+        logical->palNumEntries = 1;
+        logical->palPalEntry[0] = colour;
+        HPALETTE palette = CreatePalette(logical);
+        HDC dc = GetDC(window);
+        SelectPalette(dc, palette, TRUE);
+        EXPECT_EQ(RealizePalette(dc), 0u);
+        TestDib dib(4, 4, 8);
+        dib.Colors()[0] = RGBQUAD{colour.peBlue, colour.peGreen, colour.peRed, 0};
+        StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 4, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+        SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
+        ReleaseDC(window, dc);
+        DeleteObject(palette);
+        XSync(lumo::X11().display, False);
+        return client.ReadPixel(target, 1, 1);
+    };
+
+    EXPECT_EQ(paintWith(PALETTEENTRY{250, 10, 10, 0}), 0xFA0A0Au);
+    int installedCount = 0;
+    Colormap* installed = XListInstalledColormaps(display, client.root(), &installedCount);
+    ASSERT_EQ(installedCount, 1);
+    EXPECT_EQ(installed[0], screenColormap);
+    XFree(installed);
+
+    // Another client takes every free cell, all of them purple.
+    std::vector<unsigned long> taken;
+    unsigned long cell = 0;
+    while (XAllocColorCells(display, screenColormap, False, nullptr, 0, &cell, 1)) taken.push_back(cell);
+    ASSERT_FALSE(taken.empty());
+    std::vector<XColor> purple(taken.size());
+    for (size_t i = 0; i < taken.size(); ++i)
+        purple[i] = XColor{taken[i], 0x8000, 0, 0x8000, DoRed | DoGreen | DoBlue, 0};
+    XStoreColors(display, screenColormap, purple.data(), int(purple.size()));
+    client.Sync();
+    EXPECT_EQ(paintWith(PALETTEENTRY{10, 250, 10, 0}), 0x00FF00u) << "the static green is the nearest";
+    XFreeColors(display, screenColormap, taken.data(), int(taken.size()), 0);
+    client.Sync();
 }
 
 }  // namespace

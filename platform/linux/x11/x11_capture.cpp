@@ -163,8 +163,6 @@ bool X11SystemPalette(std::vector<PALETTEENTRY>* entries) {
     // The window layer keeps the palette display's system palette (the
     // colormap our windows show, with what RealizePalette put into it).
     if (IsPaletteDisplay()) {
-        // Reading the screen's palette is the full-screen saver's start.
-        ClaimPrivateColormap();
         const auto& system = SystemPalette();
         entries->assign(system.begin(), system.end());
         return true;
@@ -184,6 +182,10 @@ bool X11SystemPalette(std::vector<PALETTEENTRY>* entries) {
 bool X11ReadScreen(BitmapObject& destination, int x, int y, int width, int height, int sourceX, int sourceY) {
     X11Connection& x11 = X11();
     if (!x11.display) return false;
+    // Only the full-screen saver reads the screen: on a palette display it
+    // claims the display from here on, so the capture's colour table
+    // already has the static colours.
+    ClaimPrivateColormap();
     return ReadThroughSharedMemory(x11.root, destination, x, y, width, height, sourceX, sourceY) ||
            ReadThroughGetImage(x11.root, destination, x, y, width, height, sourceX, sourceY);
 }

@@ -3,8 +3,8 @@
 // dialog, the preview) take shared colours from it: each colour they need
 // is allocated read-only, or the nearest colour already there stands in
 // when no cell is free. Only the full-screen saver claims the display, as
-// on Windows a foreground palette does: reading the screen or realizing a
-// foreground palette switches to a private colormap that is installed,
+// on Windows a foreground palette does: reading the screen's pixels or
+// realizing a foreground palette switches to a private colormap, installed,
 // with the 20 static colours at 0-9 and 246-255, and foreground palettes
 // then put their colours into the 236 entries between. The server puts the
 // default colormap back when the program ends. On TrueColor displays

@@ -32,7 +32,8 @@ bool IsPaletteDisplay();
 // display the private one once claimed.
 ::Colormap WindowColormap();
 // Switches a palette display to a private colormap, installed, for a
-// program that covers the screen; later calls do nothing.
+// program that covers the screen (called on reading the screen and on
+// realizing a foreground palette); later calls do nothing.
 void ClaimPrivateColormap();
 // The pixel for a colour our windows draw with: on the shared colormap a
 // read-only cell allocated for it (the nearest existing colour when none is
