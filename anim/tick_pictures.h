@@ -14,7 +14,7 @@ struct PictureDraw {
     DibImage* picture;  // a frame or the ground mark, already facing her way
     int32_t x;          // where the source rectangle's top-left pixel lands
     int32_t y;
-    RECT source;        // clipped to the scene; empty when she is off it
+    RECT source;        // clipped to the scene and to the picture's opaque bounds; may be empty
     bool stamp;         // the ground mark, stamped into the clean background too
 };
 
