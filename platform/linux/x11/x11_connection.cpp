@@ -2,6 +2,8 @@
 // program: the default Xlib handler would exit, ours only records it.
 #include "x11_connection.h"
 
+#include <X11/extensions/Xrender.h>
+
 #include <csignal>
 #include <unistd.h>
 
@@ -25,6 +27,17 @@ int IgnoreError(::Display*, XErrorEvent*) { return 0; }
 // saver whose session ended should. Xlib must not be called again here.
 int EndOnConnectionLoss(::Display*) { _exit(0); }
 
+// Xlib runs the close hooks of a display newest first, and Xft, closing
+// its fonts in its hook, frees their glyph sets through Render. When Xft
+// came first, Render's hook has already run by then, and Render quietly
+// makes a record for the closing display that nothing ever frees: a later
+// connection at the same address inherits it, sends requests with a stale
+// opcode and hangs or aborts in Xlib. Render registered first closes last.
+void HookRenderBeforeXft(::Display* display) {
+    int eventBase = 0, errorBase = 0;
+    XRenderQueryExtension(display, &eventBase, &errorBase);
+}
+
 }  // namespace
 
 X11Connection& X11() {
@@ -45,6 +58,7 @@ X11Connection& X11() {
             connection.depth = DefaultDepth(connection.display, connection.screen);
             connection.width = DisplayWidth(connection.display, connection.screen);
             connection.height = DisplayHeight(connection.display, connection.screen);
+            HookRenderBeforeXft(connection.display);
         }
     }
     return connection;
