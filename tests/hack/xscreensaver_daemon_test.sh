@@ -7,48 +7,113 @@
 # - the screen shows the desktop picture painted before, with characters
 #   over it that move; with grabDesktopImages off the picture is not there;
 # - after -deactivate the hack is gone within a second.
+# Every step waits for what it needs (the desktop on the screen, the daemon
+# answering and idle, the hack's launch, the picture), so that a loaded
+# machine only makes it slower. Whatever ends it, it leaves no process.
 set -euo pipefail
 program="$1"
 source_folder="$2"
-fail() { echo "FAIL: $*" >&2; [ -z "${work:-}" ] || tail -n 20 "$work/daemon.log" >&2 || true; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "needs root, to run the daemon as another user"; exit 77; }
 command -v xscreensaver >/dev/null || { echo "xscreensaver is not installed"; exit 77; }
 
 user=nobody
 group="$(id -gn "$user")"
-work="$(mktemp -d)"
+# Under /tmp whatever TMPDIR says: the user reaches its home through every
+# folder above it. Its own home (/nonexistent on Debian) is not used.
+work="$(mktemp -d /tmp/lumo-daemon-test.XXXXXX)"
 chmod 755 "$work"
+home="$work/home"
 xvfb_pid=""
-daemon_pid=""
 desktop_pid=""
+daemon_pid=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$work/xvfb.log" "$work/daemon.log"; do
+    [ ! -s "$log" ] || tail -n 30 "$log" >&2
+  done
+  exit 1
+}
+
+# A process that ended but is not reaped yet (a zombie) counts as gone.
+running() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
+  stat="${stat##*) }"
+  [ "${stat%% *}" != Z ]
+}
+# The processes the daemon started as the user, found by the home they
+# were given (this run's own folder), the daemon itself included.
+session_processes() {
+  grep -lszxF "HOME=$home" /proc/[0-9]*/environ 2>/dev/null | sed 's#^/proc/\([0-9]*\)/environ$#\1#' || true
+}
+# Asks the processes to end, then kills what is left after five seconds.
+stop_processes() {
+  local pid left
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null || true
+  for _ in $(seq 50); do
+    left=""
+    for pid in "$@"; do running "$pid" && left="$left $pid"; done
+    [ -n "$left" ] || return 0
+    sleep 0.1
+  done
+  # shellcheck disable=SC2086
+  kill -KILL $left 2>/dev/null || true
+}
 cleanup() {
-  [ -z "$desktop_pid" ] || kill "$desktop_pid" 2>/dev/null || true
-  [ -z "$daemon_pid" ] || kill "$daemon_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  sleep 0.2
-  [ -n "${LUMO_KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
+  local status=$?
+  trap - EXIT HUP INT TERM
+  # shellcheck disable=SC2046
+  stop_processes $(session_processes)
+  stop_processes $desktop_pid $xvfb_pid
+  wait 2>/dev/null || true
+  if [ -n "${LUMO_KEEP_WORK:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+  exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Waits up to SECONDS for COMMAND to succeed, or fails with WHAT.
+wait_until() {  # seconds what command...
+  local deadline=$((SECONDS + $1)) what="$2"
+  shift 2
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
+    sleep 0.1
+  done
+}
 
 width=800
 height=600
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+total=$((width * height))
+# Should this script be killed outright, its X server and desktop end with
+# it, and every client of the server (the daemon's too) with the server.
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp \
+  3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+wait_until 30 "Xvfb did not start" test -s "$work/display"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+screenshot() { import -window root "$1"; }
+# Pixels of a screenshot that differ from the painted desktop.
+differing() { compare -metric AE -fuzz 3% "$1" "$work/desktop.png" null: 2>&1 || true; }
+desktop_shown() {
+  screenshot "$work/now.png"
+  [ "$(differing "$work/now.png")" = 0 ]
+}
+
 "$source_folder/tools/paint-desktop.sh" "$width" "$height" "$work/desktop.png"
 # The root's picture alone may not outlive the program that set it once
 # the screen is exposed again; a window showing it stays, as a desktop does.
-display -geometry +0+0 -borderwidth 0 -immutable "$work/desktop.png" &
+setpriv --pdeathsig TERM display -geometry +0+0 -borderwidth 0 -immutable "$work/desktop.png" &
 desktop_pid=$!
-for _ in $(seq 100); do
-  import -window root "$work/root.png"
-  [ "$(compare -metric AE -fuzz 3% "$work/root.png" "$work/desktop.png" null: 2>&1 || true)" = 0 ] && break
-  sleep 0.1
-done
+wait_until 60 "the desktop picture did not reach the screen" desktop_shown
 
-home="$work/home"
 mkdir -p "$home/bin"
 cp "$program" "$home/bin/lumo"
 # Each start of the hack leaves its process id in launches.
@@ -76,84 +141,127 @@ write_settings True
 touch "$home/launches"
 chown -R "$user:$group" "$home"
 
-as_user() {
-  setpriv --reuid="$user" --regid="$group" --clear-groups \
-    env HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY="$DISPLAY" PATH="$PATH" "$@"
-}
-as_user xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
+# The user's session: a clean environment of its own, as a login gives,
+# not root's (whose PATH names folders the user may not enter).
+as_user=(setpriv --reuid="$user" --regid="$group" --clear-groups --pdeathsig TERM
+  env -i HOME="$home" XDG_CONFIG_HOME="$home/.config" USER="$user" LOGNAME="$user"
+  DISPLAY="$DISPLAY" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8)
+"${as_user[@]}" xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
 daemon_pid=$!
-for _ in $(seq 100); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
-as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon did not come up"
-# Activated while it still starts its helpers, the daemon may save a black
-# screenshot of the desktop; let it settle first.
-sleep 2
+answers() { "${as_user[@]}" xscreensaver-command -time >/dev/null 2>&1; }
+# Idle: none of the daemon's helpers runs (its start-up ones, the graphics
+# process of a blanked screen, the hack), but the one that follows the
+# system bus for the daemon's whole life where there is a bus.
+idle() {
+  running "$daemon_pid" || fail "the daemon ended"
+  local pid name
+  for pid in $(session_processes); do
+    if [ "$pid" = "$daemon_pid" ] || ! running "$pid"; then continue; fi
+    name=""
+    IFS= read -r -d '' name <"/proc/$pid/cmdline" 2>/dev/null || true
+    [ "${name##*/}" = xscreensaver-systemd ] || return 1
+  done
+}
+wait_until 60 "the daemon did not come up" answers
+wait_until 60 "the daemon's start-up helpers did not end" idle
 
 launches() { grep -c . "$home/launches" || true; }
+launched() { [ "$(launches)" -ge "$1" ]; }
 # Waits for the n-th start and prints its process id.
 started() {
-  for _ in $(seq 100); do
-    [ "$(launches)" -ge "$1" ] && { sed -n "${1}p" "$home/launches"; return; }
-    sleep 0.1
-  done
-  fail "the hack was not started (${1}th time)"
+  wait_until 60 "the hack was not started (${1}th time)" launched "$1"
+  sed -n "${1}p" "$home/launches"
 }
-# Pixels of a screenshot that differ from the painted desktop.
-differing() { compare -metric AE -fuzz 3% "$1" "$work/desktop.png" null: 2>&1 || true; }
-screenshot() { import -window root "$1"; }
-# A process that ended but is not reaped yet (a zombie) counts as gone.
-running() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 gone_within_a_second() {
   for _ in $(seq 20); do running "$1" || return 0; sleep 0.05; done
   return 1
 }
+deactivate() {  # hack-pid
+  "${as_user[@]}" xscreensaver-command -deactivate >/dev/null
+  gone_within_a_second "$1" || fail "the hack still runs a second after -deactivate"
+}
+# Activates from a quiet daemon over the desktop as it is, as a user's
+# idle timeout would.
+activate() {
+  wait_until 60 "the daemon did not become idle" idle
+  wait_until 60 "the desktop did not show again" desktop_shown
+  "${as_user[@]}" xscreensaver-command -activate >/dev/null
+}
+# The screen after activation: the picture over most of it, characters
+# over the rest. Black (the daemon's own screenshot black, or no picture)
+# differs almost everywhere; before the characters come in, hardly at all.
+# Two screenshots in a row, so that no moment of a paint passes for it.
+in_picture_bounds() { [ "$1" -gt 2000 ] && [ "$1" -lt $((total * 45 / 100)) ]; }
+earlier=0
+picture_with_characters() {
+  screenshot "$work/one.png"
+  one="$(differing "$work/one.png")"
+  in_picture_bounds "$earlier" && in_picture_bounds "$one" && return 0
+  earlier="$one"
+  return 1
+}
+# Characters moving change more than a few pixels, and far less than a
+# screen that turns black or shows something else.
+characters_moved() {  # before.png after.png
+  moved="$(compare -metric AE "$1" "$2" null: 2>&1 || true)"
+  [ "$moved" -gt 500 ] && [ "$moved" -lt $((total * 45 / 100)) ]
+}
+moved_since_one() {
+  screenshot "$work/two.png"
+  characters_moved "$work/one.png" "$work/two.png"
+}
+# Waits up to SECONDS for the condition, without failing.
+within() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
 
-total=$((width * height))
 # Now and then the daemon itself saves a black screenshot of the desktop
 # (a race of its own at blanking), and the picture is then rightly black:
 # such an activation is tried again, up to three times.
 for attempt in 1 2 3; do
-  as_user xscreensaver-command -activate >/dev/null
+  activate
   hack="$(started "$attempt")"
-  sleep 4
+  launched_at=$SECONDS
+  shown=false
+  earlier=0
+  within 20 picture_with_characters && shown=true
+  echo "activation $attempt: $one of $total pixels differ from the desktop"
+  # Long enough for a hack that dies or is started again to show.
+  while [ $((SECONDS - launched_at)) -lt 4 ]; do sleep 0.2; done
   [ "$(launches)" -eq "$attempt" ] || fail "the hack was started $(launches) times in $attempt activations"
   running "$hack" || fail "the hack is no longer running"
-  for _ in $(seq 10); do
-    screenshot "$work/one.png"
-    one="$(differing "$work/one.png")"
-    [ "$one" -lt $((total * 45 / 100)) ] && break
-    sleep 0.5
-  done
-  echo "activation $attempt: $one of $total pixels differ from the desktop"
-  [ "$one" -lt $((total * 45 / 100)) ] && break
-  as_user xscreensaver-command -deactivate >/dev/null
-  gone_within_a_second "$hack" || fail "the hack still runs a second after -deactivate"
+  $shown && break
+  [ "$one" -gt 2000 ] || break
+  deactivate "$hack"
 done
 [ "$one" -gt 2000 ] || fail "no characters over the desktop ($one pixels differ)"
 [ "$one" -lt $((total * 45 / 100)) ] || fail "the desktop picture is not under the characters ($one pixels differ)"
-sleep 1
-screenshot "$work/two.png"
-moved="$(compare -metric AE "$work/one.png" "$work/two.png" null: 2>&1 || true)"
-[ "$moved" -gt 500 ] || fail "the characters stand still ($moved pixels changed)"
-
-as_user xscreensaver-command -deactivate >/dev/null
-gone_within_a_second "$hack" || fail "the hack still runs a second after -deactivate"
+within 30 moved_since_one || fail "the characters stand still ($moved pixels changed)"
+deactivate "$hack"
 
 # Desktop grabs turned off: the picture must not appear (colour bars instead).
 write_settings False
 chown "$user:$group" "$home/.xscreensaver"
-sleep 1.1  # a new modification time, so the daemon reads the file again
-touch "$home/.xscreensaver"
-as_user xscreensaver-command -activate >/dev/null
+# A modification time in a later second, so the daemon reads the file again.
+touch -d "@$(($(date +%s) + 2))" "$home/.xscreensaver"
+activate
 hack="$(started $((attempt + 1)))"
-sleep 3
-for _ in $(seq 20); do
+# Once the characters move, the hack has painted its picture under them
+# (the screen turning black, or to the picture, changes most of it).
+three_moved() {
+  mv "$work/three.png" "$work/before.png"
   screenshot "$work/three.png"
-  three="$(differing "$work/three.png")"
-  [ "$three" -gt $((total * 70 / 100)) ] && break
-  sleep 0.5
-done
+  characters_moved "$work/before.png" "$work/three.png"
+}
+screenshot "$work/three.png"
+wait_until 30 "the hack does not draw without desktop grabs" three_moved
+three="$(differing "$work/three.png")"
 echo "without desktop grabs: $three of $total pixels differ from the desktop"
 [ "$three" -gt $((total * 70 / 100)) ] || fail "the desktop shows although grabDesktopImages is off ($three pixels differ)"
-as_user xscreensaver-command -deactivate >/dev/null
-gone_within_a_second "$hack" || fail "the hack still runs a second after -deactivate"
+deactivate "$hack"
 echo "xscreensaver ran Lumo as a hack"
