@@ -11,6 +11,8 @@
 #include "platform/framework/afx_internal.h"
 #include "saver/saver_wnd.h"
 #include "support/x11_client.h"
+// After GoogleTest: it brings in Xlib.
+#include "platform/linux/testing.h"
 // After GoogleTest, whose names Xlib's macros would clash with.
 #include "platform/linux/testing.h"
 
@@ -41,6 +43,19 @@ void PumpMessages(int milliseconds) {
         while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
         ::Sleep(5);
     }
+}
+
+// Paints what the server has exposed so far and waits until that painting
+// is on the screen. The first sync makes the server handle everything the
+// program sent (its windows' mapping), so the exposures that answer it are
+// queued here; the second makes it handle the painting before the test's
+// own connection reads, as the server takes its clients in no fixed order.
+void PaintExposedAndSync() {
+    Display* display = lumo::X11().display;
+    XSync(display, False);
+    MSG message;
+    while (::PeekMessage(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) ::DispatchMessage(&message);
+    XSync(display, False);
 }
 
 class SaverWndTest : public ::testing::Test {
@@ -128,7 +143,7 @@ TEST_F(SaverWndTest, SceneTooLargeForMemoryCreatesNoWindow) {
 TEST_F(SaverWndTest, PreviewStretchesTheTealSceneOverTheWholeHost) {
     ASSERT_TRUE(CreatePreview());
     PumpMessages(300);
-    client.Sync();
+    PaintExposedAndSync();
     std::vector<uint32_t> pixels = client.ReadPixels(host, 0, 0, 320, 200);
     ASSERT_EQ(pixels.size(), 320u * 200u);
     size_t teal = 0;
@@ -144,7 +159,7 @@ TEST_F(SaverWndTest, PreviewFollowsAHostOfAnySize) {
     RECT rect{0, 0, 97, 333};
     ASSERT_TRUE(window.CreateSaverWindow(0, kPreviewStyle, rect, CWnd::FromHandle(HostHandle())));
     PumpMessages(300);
-    client.Sync();
+    PaintExposedAndSync();
     EXPECT_EQ(client.ReadPixel(host, 0, 0), kTeal);
     EXPECT_EQ(client.ReadPixel(host, 96, 332), kTeal);
     EXPECT_EQ(client.ReadPixel(host, 48, 166), kTeal);
@@ -159,6 +174,8 @@ TEST_F(SaverWndTest, FullScreenPaintCopiesOnlyTheInvalidPartOneToOne) {
     ASSERT_TRUE(window.CreateSaverWindow(0, WS_POPUP | WS_VISIBLE, screen, nullptr));
     ASSERT_EQ(window.scene8Bit, 0);
     PumpMessages(300);
+    // Everything exposed or invalidated so far is painted from the clean scene first.
+    PaintExposedAndSync();
     // Paint the scene's memory one colour, with a marker pixel, and let only a part through.
     BITMAPINFOHEADER* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(window.sceneImage->headerBlock));
     ASSERT_NE(header, nullptr);
