@@ -79,6 +79,22 @@ protected:
                           w, h, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
         };
     }
+    // What the window shows, read by the test's own client once the server
+    // has handled everything the program sent: it takes its clients in no
+    // fixed order, so without the sync a read may come before our images.
+    uint32_t Shown(int x, int y) { return ShownPixels(x, y, 1, 1)[0]; }
+    std::vector<uint32_t> ShownPixels(int x, int y, int width, int height) {
+        XSync(lumo::X11().display, False);
+        return client.ReadPixels(target, x, y, width, height);
+    }
+    // Paints every exposure of the new window, the first one and any that
+    // follows, so that later paints show only what a test invalidates.
+    void PaintFirstExposures() {
+        ASSERT_TRUE(PumpUntil([&] { return FindLogged(WM_PAINT) >= 0; }));
+        XSync(lumo::X11().display, False);
+        MSG message;
+        while (PeekMessage(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&message);
+    }
     std::function<void(HDC, const PAINTSTRUCT&)> paint;
     HWND window = nullptr;
     Window target = 0;
@@ -107,8 +123,8 @@ TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
     TestDib scene(kScreenWidth, kScreenHeight, 24);
     scene.Fill(0x008080);
     PaintOneToOneFrom(scene);
-    ASSERT_TRUE(PumpUntil([&] { return FindLogged(WM_PAINT) >= 0; }));
-    EXPECT_TRUE(Close(client.ReadPixel(target, 300, 200), 0x008080));
+    PaintFirstExposures();
+    EXPECT_TRUE(Close(Shown(300, 200), 0x008080));
 
     scene.Fill(0xFFFF00);
     uint64_t before = lumo::Windows().paintStatistics.convertedPixels;
@@ -116,15 +132,13 @@ TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
     InvalidateRect(window, &first, FALSE);
     InvalidateRect(window, &second, FALSE);
     UpdateWindow(window);
-    // Our images must have reached the server before another client reads it.
-    XSync(lumo::X11().display, False);
     EXPECT_EQ(lumo::Windows().paintStatistics.convertedPixels - before, uint64_t(40 * 50 + 40 * 40));
-    EXPECT_TRUE(Close(client.ReadPixel(target, 10, 10), 0xFFFF00));
-    EXPECT_TRUE(Close(client.ReadPixel(target, 49, 59), 0xFFFF00));
-    EXPECT_TRUE(Close(client.ReadPixel(target, 539, 439), 0xFFFF00));
-    EXPECT_TRUE(Close(client.ReadPixel(target, 50, 10), 0x008080));
-    EXPECT_TRUE(Close(client.ReadPixel(target, 300, 200), 0x008080));  // between the boxes
-    EXPECT_TRUE(Close(client.ReadPixel(target, 499, 439), 0x008080));
+    EXPECT_TRUE(Close(Shown(10, 10), 0xFFFF00));
+    EXPECT_TRUE(Close(Shown(49, 59), 0xFFFF00));
+    EXPECT_TRUE(Close(Shown(539, 439), 0xFFFF00));
+    EXPECT_TRUE(Close(Shown(50, 10), 0x008080));
+    EXPECT_TRUE(Close(Shown(300, 200), 0x008080));  // between the boxes
+    EXPECT_TRUE(Close(Shown(499, 439), 0x008080));
     // UpdateWindow with nothing invalid paints nothing.
     size_t paints = Logged(WM_PAINT).size();
     UpdateWindow(window);
@@ -135,7 +149,7 @@ TEST_F(DEPTH_SUITE(PaintTest), ABatchOfBoxesWakesTheProgramOnceAndShowsEveryBox)
     TestDib scene(kScreenWidth, kScreenHeight, 24);
     scene.Fill(0x000080);
     PaintOneToOneFrom(scene);
-    ASSERT_TRUE(PumpUntil([&] { return FindLogged(WM_PAINT) >= 0; }));
+    PaintFirstExposures();
     if (!lumo::SharedMemoryInUse()) GTEST_SKIP() << "the server does not share memory with us";
     const lumo::PaintStatistics& statistics = lumo::Windows().paintStatistics;
     XSync(lumo::X11().display, False);
@@ -155,10 +169,10 @@ TEST_F(DEPTH_SUITE(PaintTest), ABatchOfBoxesWakesTheProgramOnceAndShowsEveryBox)
         EXPECT_EQ(statistics.completions - completionsBefore, 1u);
     }
     for (const RECT& box : boxes) {
-        EXPECT_TRUE(Close(client.ReadPixel(target, box.left, box.top), 0x00FF00));
-        EXPECT_TRUE(Close(client.ReadPixel(target, box.right - 1, box.bottom - 1), 0x00FF00));
+        EXPECT_TRUE(Close(Shown(box.left, box.top), 0x00FF00));
+        EXPECT_TRUE(Close(Shown(box.right - 1, box.bottom - 1), 0x00FF00));
     }
-    EXPECT_TRUE(Close(client.ReadPixel(target, 200, 300), 0x000080));
+    EXPECT_TRUE(Close(Shown(200, 300), 0x000080));
 }
 
 struct StretchCase {
@@ -168,6 +182,9 @@ struct StretchCase {
     int destWidth, destHeight;
     int sourceX, sourceY, sourceW, sourceH;
 };
+
+// Cases are listed by name, not as their raw bytes.
+void PrintTo(const StretchCase& c, std::ostream* out) { *out << c.name; }
 
 class StretchTest : public PaintTest, public ::testing::WithParamInterface<StretchCase> {};
 using DEPTH_SUITE(StretchTest) = StretchTest;
@@ -192,7 +209,7 @@ TEST_P(DEPTH_SUITE(StretchTest), EachDestinationPixelShowsItsNearestSourcePixel)
     };
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-    std::vector<uint32_t> shown = client.ReadPixels(target, 20, 30, c.destWidth, c.destHeight);
+    std::vector<uint32_t> shown = ShownPixels(20, 30, c.destWidth, c.destHeight);
     // A bottom-up DIB's source rectangle starts sourceY rows above its bottom row.
     int sourceTop = c.sourceHeight - c.sourceY - c.sourceH;
     int wrong = 0;
@@ -237,8 +254,8 @@ TEST_F(DEPTH_SUITE(PaintTest), SourceRectangleOutsideTheDibDrawsOnlyWhatExists) 
     UpdateWindow(window);
     EXPECT_EQ(lumo::Windows().paintStatistics.convertedPixels - before, uint64_t(8 * 8));
     // Source rows 0-7 counted from the bottom lie at the bottom of the 480-row source.
-    EXPECT_TRUE(Close(client.ReadPixel(target, 0, 479), 0xFF0000));
-    EXPECT_TRUE(Close(client.ReadPixel(target, 7, 472), 0xFF0000));
+    EXPECT_TRUE(Close(Shown(0, 479), 0xFF0000));
+    EXPECT_TRUE(Close(Shown(7, 472), 0xFF0000));
 }
 
 TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticColours) {
@@ -279,7 +296,7 @@ TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticC
         for (int x = 0; x < 236; ++x) *dib.Pixel(x, 0) = uint8_t(x + 10);
         ASSERT_EQ(StretchDIBits(dc, 0, 0, 236, 1, 0, 0, 236, 1, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY),
                   1);
-        std::vector<uint32_t> shown = client.ReadPixels(target, 0, 0, 236, 1);
+        std::vector<uint32_t> shown = ShownPixels(0, 0, 236, 1);
         for (int x = 0; x < 236; ++x) {
             const PALETTEENTRY& want = logical->palPalEntry[x + 10];
             EXPECT_EQ(shown[size_t(x)], uint32_t(want.peRed) << 16 | uint32_t(want.peGreen) << 8 | want.peBlue) << x;
@@ -313,8 +330,7 @@ TEST_F(DEPTH_SUITE(PaintTest), BackgroundPaletteTakesASharedColourOrTheNearest) 
         SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
         ReleaseDC(window, dc);
         DeleteObject(palette);
-        XSync(lumo::X11().display, False);
-        return client.ReadPixel(target, 1, 1);
+        return Shown(1, 1);
     };
 
     EXPECT_EQ(paintWith(PALETTEENTRY{250, 10, 10, 0}), 0xFA0A0Au);
