@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace lumo {
 
@@ -27,6 +28,28 @@ void FreeMemoryBlocks(GdiState& gdi) {
     for (void* block : gdi.localBlocks) free(block);
 }
 
+// The server frees what a connection holds only when it next looks at the
+// closed socket, which may be after it has served another client's requests:
+// a test's next case could still meet our windows, grabs, focus or colormap.
+// What other clients can see is released here, and the sync makes it so at
+// once; the server frees the rest with the connection.
+void ReleaseWhatOthersSee(LayerState& layer) {
+    Display* display = layer.x11.display;
+    layer.windows.windows.ForEach([&](void*, WindowRecord& window) {
+        // A child goes with its parent; a child of a foreign window does not.
+        if (window.xwindow && !window.xDestroyed && window.kind != WindowKind::Child)
+            XDestroyWindow(display, window.xwindow);
+    });
+    PaletteSystem& palettes = layer.palettes;
+    Colormap screenColormap = DefaultColormap(display, layer.x11.screen);
+    if (palettes.privateColormap && palettes.colormap != None && palettes.colormap != screenColormap)
+        XFreeColormap(display, palettes.colormap);  // the server installs the screen's colormap again
+    std::vector<unsigned long> sharedCells;
+    for (const auto& entry : palettes.sharedColours) sharedCells.push_back(entry.second);
+    if (!sharedCells.empty()) XFreeColors(display, screenColormap, sharedCells.data(), int(sharedCells.size()), 0);
+    XSync(display, False);
+}
+
 }  // namespace
 
 LayerState& Layer() {
@@ -46,6 +69,7 @@ void ResetLayer() {
     LayerState* state = current.load(std::memory_order_relaxed);
     if (!state) return;
     if (state->x11.display) {
+        ReleaseWhatOthersSee(*state);
         ReleaseUploadResources();
         CloseFonts(*state);
         // The server frees our windows, cursors, colormap and pixmaps with the connection.

@@ -25,8 +25,8 @@ TEST(DEPTH_SUITE(LayerResetTest), EverythingMadeBeforeIsGoneAndTheLayerStartsAfr
     BITMAP described;
     EXPECT_EQ(GetObject(bitmap, sizeof described, &described), 0);
     EXPECT_EQ(GlobalSize(block), 0u);
-    client.Sync();
-    EXPECT_EQ(client.FindWindow("LumoTest", "", 200), 0u) << "the server still shows the window";
+    // Gone for other clients at once, not when the server gets round to the closed connection.
+    EXPECT_EQ(client.FindWindow("LumoTest", "", 0), 0u) << "the server still shows the window";
 
     // The class is gone with the rest; registered again, it makes a window
     // with a handle never seen before.
