@@ -49,7 +49,11 @@ function(lumo_add_test name)
     endif()
     return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_cases PROPERTIES ${properties})
+  # NO_PRETTY_VALUES: a case's name is its parameter's name alone, without
+  # the printed value, which may hold a pointer and so change from build to
+  # build (and CTest's record of each case's time with it).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_LIST ${name}_cases
+    PROPERTIES ${properties})
   # The labels go on the cases once CTest has read their list, as one list
   # value; through PROPERTIES a second label would become a property name.
   if(ARG_LABELS)

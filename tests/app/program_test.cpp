@@ -74,7 +74,14 @@ protected:
     }
 };
 
-TEST_F(ProgramTest, ConfigurationDialogOpensForNoArgumentAndTheCSwitch) {
+// The suite's name carries the depth (ProgramTestDepth8), so the three test
+// programs' cases stay apart in CTest.
+#define LUMO_PASTE_(a, b) a##b
+#define LUMO_PASTE(a, b) LUMO_PASTE_(a, b)
+#define PROGRAM_TEST_SUITE LUMO_PASTE(ProgramTestDepth, LUMO_TEST_DEPTH)
+using PROGRAM_TEST_SUITE = ProgramTest;
+
+TEST_F(PROGRAM_TEST_SUITE, ConfigurationDialogOpensForNoArgumentAndTheCSwitch) {
     const std::vector<std::vector<std::string>> commandLines = {{}, {"c"}, {"/C"}, {"-c"}, {"/c:1234"}};
     for (const auto& arguments : commandLines) {
         std::string shown = arguments.empty() ? "(none)" : arguments[0];
@@ -88,7 +95,7 @@ TEST_F(ProgramTest, ConfigurationDialogOpensForNoArgumentAndTheCSwitch) {
     }
 }
 
-TEST_F(ProgramTest, CommandLinesThatNameNoSaverEndAtOnce) {
+TEST_F(PROGRAM_TEST_SUITE, CommandLinesThatNameNoSaverEndAtOnce) {
     const std::vector<std::vector<std::string>> commandLines = {
         {"--s"}, {"-"}, {"/"}, {""}, {"/x"}, {"q"}, {"/p"}, {"/p", "0"}, {"/p", "-5"}, {"/p", "abc"},
         {"/p", "999999"}, {"/p", "99999999999999999999999"}};
@@ -99,7 +106,7 @@ TEST_F(ProgramTest, CommandLinesThatNameNoSaverEndAtOnce) {
     EXPECT_EQ(FindSaverWindow(0), 0u);
 }
 
-TEST_F(ProgramTest, FullScreenSwitchesCoverTheScreenUntilAKey) {
+TEST_F(PROGRAM_TEST_SUITE, FullScreenSwitchesCoverTheScreenUntilAKey) {
     for (const char* fullScreen : {"/s", "-S", "s", "/s:1234"}) {
         Run({fullScreen});
         Window window = FindSaverWindow();
@@ -115,7 +122,7 @@ TEST_F(ProgramTest, FullScreenSwitchesCoverTheScreenUntilAKey) {
     }
 }
 
-TEST_F(ProgramTest, FullScreenStaysOnTopAndHidesThePointer) {
+TEST_F(PROGRAM_TEST_SUITE, FullScreenStaysOnTopAndHidesThePointer) {
     x->MovePointer(400, 300);
     Window window = StartFullScreen();
     ASSERT_NE(window, 0u);
@@ -134,7 +141,7 @@ TEST_F(ProgramTest, FullScreenStaysOnTopAndHidesThePointer) {
 
 // The window appears under the resting pointer and gets its position as the
 // first mouse move; only a move away from it ends the saver.
-TEST_F(ProgramTest, FirstMouseMoveIsKeptAndTheNextOneEndsTheSaver) {
+TEST_F(PROGRAM_TEST_SUITE, FirstMouseMoveIsKeptAndTheNextOneEndsTheSaver) {
     x->MovePointer(120, 90);
     ASSERT_NE(StartFullScreen(), 0u);
     EXPECT_TRUE(StillRunning(600));
@@ -142,7 +149,7 @@ TEST_F(ProgramTest, FirstMouseMoveIsKeptAndTheNextOneEndsTheSaver) {
     EXPECT_TRUE(EndsWithZero());
 }
 
-TEST_F(ProgramTest, KeysWithAndWithoutAltEndTheSaver) {
+TEST_F(PROGRAM_TEST_SUITE, KeysWithAndWithoutAltEndTheSaver) {
     const struct {
         KeySym key;
         std::vector<KeySym> held;
@@ -154,7 +161,7 @@ TEST_F(ProgramTest, KeysWithAndWithoutAltEndTheSaver) {
     }
 }
 
-TEST_F(ProgramTest, EachMouseButtonEndsTheSaver) {
+TEST_F(PROGRAM_TEST_SUITE, EachMouseButtonEndsTheSaver) {
     for (unsigned int button : {1u, 2u, 3u}) {
         ASSERT_NE(StartFullScreen(), 0u);
         x->Click(button);
@@ -162,7 +169,7 @@ TEST_F(ProgramTest, EachMouseButtonEndsTheSaver) {
     }
 }
 
-TEST_F(ProgramTest, AnotherClientTakingTheFocusEndsTheSaver) {
+TEST_F(PROGRAM_TEST_SUITE, AnotherClientTakingTheFocusEndsTheSaver) {
     ASSERT_NE(StartFullScreen(), 0u);
     Window other = x->CreatePlainWindow(0, 0, 50, 50);
     XSetInputFocus(x->display(), other, RevertToParent, CurrentTime);
@@ -172,7 +179,7 @@ TEST_F(ProgramTest, AnotherClientTakingTheFocusEndsTheSaver) {
     x->Sync();
 }
 
-TEST_F(ProgramTest, PreviewFillsTheHostAndEndsWithIt) {
+TEST_F(PROGRAM_TEST_SUITE, PreviewFillsTheHostAndEndsWithIt) {
     for (const char* previewSwitch : {"/p", "-P", "p"}) {
         Window host = x->CreatePlainWindow(50, 40, 152, 114);
         Run({previewSwitch, std::to_string(host)});
@@ -198,7 +205,7 @@ TEST_F(ProgramTest, PreviewFillsTheHostAndEndsWithIt) {
     }
 }
 
-TEST_F(ProgramTest, PasswordRequestShowsTheMessageUntilOk) {
+TEST_F(PROGRAM_TEST_SUITE, PasswordRequestShowsTheMessageUntilOk) {
     Run({"/a"});
     Window box = x->FindWindow(kMessageBoxClass, kTitle, 3000);
     ASSERT_NE(box, 0u);
@@ -209,7 +216,7 @@ TEST_F(ProgramTest, PasswordRequestShowsTheMessageUntilOk) {
     EXPECT_TRUE(EndsWithZero());
 }
 
-TEST_F(ProgramTest, RefusedTimerShowsTimerErrorAndTheSaverStaysStill) {
+TEST_F(PROGRAM_TEST_SUITE, RefusedTimerShowsTimerErrorAndTheSaverStaysStill) {
     Run({"/s"}, {"LUMO_TEST_FAIL_SETTIMER=1"});
     Window box = x->FindWindow(kMessageBoxClass, kTitle, 3000);
     ASSERT_NE(box, 0u);
