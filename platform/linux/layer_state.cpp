@@ -12,6 +12,23 @@ namespace {
 
 std::atomic<LayerState*> current{nullptr};
 std::mutex creation;
+::Display* keptDisplay = nullptr;
+
+// Our windows (children go with their parents), cursors and colormap.
+void DestroyServerResources(LayerState& layer) {
+    Display* display = layer.x11.display;
+    XErrorTrap trap;  // a window another client destroyed is already gone
+    layer.windows.windows.ForEach([&](void*, WindowRecord& window) {
+        if (window.xwindow && !window.xDestroyed && window.kind != WindowKind::Child)
+            XDestroyWindow(display, window.xwindow);
+    });
+    layer.cursors.records.ForEach([&](void*, CursorRecord& cursor) {
+        if (cursor.xcursor != None) XFreeCursor(display, cursor.xcursor);
+    });
+    if (layer.palettes.colormap != None && layer.palettes.colormap != DefaultColormap(display, layer.x11.screen))
+        XFreeColormap(display, layer.palettes.colormap);
+    trap.Failed();
+}
 
 // Fonts are client memory that closing the display does not free.
 void CloseFonts(LayerState& layer) {
@@ -52,6 +69,8 @@ void ReleaseWhatOthersSee(LayerState& layer) {
 
 }  // namespace
 
+::Display* KeptDisplay() { return keptDisplay; }
+
 LayerState& Layer() {
     LayerState* state = current.load(std::memory_order_acquire);
     if (state) return *state;
@@ -72,8 +91,10 @@ void ResetLayer() {
         ReleaseWhatOthersSee(*state);
         ReleaseUploadResources();
         CloseFonts(*state);
-        // The server frees our windows, cursors, colormap and pixmaps with the connection.
-        XCloseDisplay(state->x11.display);
+        DestroyServerResources(*state);
+        // Events about what is gone would only be dropped later.
+        XSync(state->x11.display, True);
+        keptDisplay = state->x11.display;
     }
     FreeMemoryBlocks(state->gdi);
     current.store(nullptr, std::memory_order_release);

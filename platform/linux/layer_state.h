@@ -67,8 +67,13 @@ struct LayerState {
 // The record, made on first use.
 LayerState& Layer();
 
-// Frees everything the record holds and closes the X connection. Windows
-// still open are dropped without messages: the code that made them is done.
+// Frees everything the record holds and destroys what it made on the X
+// server. Windows still open are dropped without messages: the code that
+// made them is done. The connection itself stays open for the next record,
+// as a program keeps one connection for its life: the X libraries'
+// per-display records then never meet a new connection at an old address.
 void ResetLayer();
+// The connection a torn-down record left open, or null.
+::Display* KeptDisplay();
 
 }  // namespace lumo

@@ -50,7 +50,8 @@ X11Connection& X11() {
         signal(SIGPIPE, SIG_IGN);
         XSetErrorHandler(IgnoreError);
         XSetIOErrorHandler(EndOnConnectionLoss);
-        connection.display = XOpenDisplay(nullptr);
+        connection.display = KeptDisplay();
+        if (!connection.display) connection.display = XOpenDisplay(nullptr);
         if (connection.display) {
             connection.screen = DefaultScreen(connection.display);
             connection.root = RootWindow(connection.display, connection.screen);
