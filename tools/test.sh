@@ -72,7 +72,10 @@ background_builds() {
 # Waits for one background build; shows the end of its log when it failed.
 wait_for_build() {
   local name="$1" started=$SECONDS
-  while [ ! -e "$logs/$name.done" ] && [ ! -e "$logs/$name.failed" ]; do sleep 1; done
+  while [ ! -e "$logs/$name.done" ] && [ ! -e "$logs/$name.failed" ]; do
+    kill -0 "$builder" 2>/dev/null || { echo "The background builds ended before $name." >&2; exit 1; }
+    sleep 1
+  done
   if [ -e "$logs/$name.failed" ]; then
     echo "The background build $name failed ($logs/$name.log):" >&2
     tail -60 "$logs/$name.log" >&2
