@@ -36,11 +36,16 @@ TEST_P(DEPTH_SUITE(MessageBoxTest), OpensCentredWithTheTextAndClosesWithOk) {
     EXPECT_FALSE(geometry.overrideRedirect);
 
     // The warning triangle is yellow and the text left dark pixels right of it.
+    // The box is another process, whose drawing reaches the server in its own
+    // time: both are waited for, the text not assumed done with the triangle.
     ASSERT_TRUE(PumpUntil([&] { return client.ReadPixel(box, 32, 40) == 0xFFFF00u; }, 2000));
-    std::vector<uint32_t> text = client.ReadPixels(box, 60, 16, geometry.width - 76, 32);
-    size_t dark = 0;
-    for (uint32_t pixel : text) dark += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x60;
-    EXPECT_GT(dark, 50u);
+    auto darkTextPixels = [&] {
+        size_t dark = 0;
+        for (uint32_t pixel : client.ReadPixels(box, 60, 16, geometry.width - 76, 32))
+            dark += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x60;
+        return dark;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return darkTextPixels() > 50u; }, 2000)) << darkTextPixels() << " dark pixels";
 
     const BoxClose& close = GetParam();
     if (close.key != NoSymbol) {
