@@ -1,34 +1,18 @@
 // Which parts of the scene a tick's pictures change.
 #include "anim/changed_area.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
 
-bool Meet(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-RECT Overlap(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-RECT Bounds(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 // Adds a rectangle, merging it with every one it meets into their bounds,
 // so that the area's rectangles never overlap and each pixel is redrawn once.
 void AddToArea(SceneArea& area, RECT rect) {
-    if (IsEmpty(rect)) return;
+    if (IsRectEmpty(&rect)) return;
     for (int i = 0; i < area.count;) {
-        if (Meet(area.rects[i], rect)) {
-            rect = Bounds(area.rects[i], rect);
+        RECT overlap;
+        if (IntersectRect(&overlap, &area.rects[i], &rect)) {
+            UnionRect(&rect, &area.rects[i], &rect);
             area.rects[i] = area.rects[--area.count];
             i = 0;  // the larger rectangle may now meet one already passed
         } else {
@@ -37,7 +21,7 @@ void AddToArea(SceneArea& area, RECT rect) {
     }
     if (area.count == int(std::size(area.rects))) {
         // A full list would take one more box; one box holding all is as right.
-        for (int i = 0; i < area.count; ++i) rect = Bounds(area.rects[i], rect);
+        for (int i = 0; i < area.count; ++i) UnionRect(&rect, &area.rects[i], &rect);
         area.count = 0;
     }
     area.rects[area.count++] = rect;
@@ -77,7 +61,8 @@ void FindChangedArea(const TickPictures& before, const TickPictures& now, int32_
     for (int i = 0; i < now.count; ++i) {
         for (int k = i + 1; k < now.count; ++k) {
             if (matchOf[i] < 0 || matchOf[k] < 0 || matchOf[i] < matchOf[k]) continue;
-            if (Meet(nowRects[i], nowRects[k])) AddToArea(area, Overlap(nowRects[i], nowRects[k]));
+            RECT overlap;
+            if (IntersectRect(&overlap, &nowRects[i], &nowRects[k])) AddToArea(area, overlap);
         }
     }
 }

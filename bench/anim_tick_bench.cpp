@@ -127,10 +127,10 @@ BENCHMARK(BM_TickThatChangesNothing)
     ->Iterations(kQuietTicksTimed)
     ->Unit(benchmark::kMicrosecond);
 
-// The same on a real window: OnTimer with its UpdateWindow, which finds
-// nothing to paint; a tick that put an image on the screen is not counted.
-void BM_TickThatChangesNothingWithWindow(benchmark::State& state) {
-    const RECT rect{0, 0, 1920, 1080};
+// A full-screen-style saver window with nine characters over `rect`; the
+// caller destroys and deletes it. Null, with the benchmark skipped, when
+// the window cannot be made.
+CSaverWnd* CreateBenchSaver(benchmark::State& state, const RECT& rect) {
     auto* saver = new CSaverWnd(0);
     saver->sceneWidth = rect.right;
     saver->sceneHeight = rect.bottom;
@@ -139,8 +139,17 @@ void BM_TickThatChangesNothingWithWindow(benchmark::State& state) {
                                   WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, nullptr)) {
         state.SkipWithError("no saver window");
         delete saver;
-        return;
+        return nullptr;
     }
+    return saver;
+}
+
+// The same on a real window: OnTimer with its UpdateWindow, which finds
+// nothing to paint; a tick that put an image on the screen is not counted.
+void BM_TickThatChangesNothingWithWindow(benchmark::State& state) {
+    const RECT rect{0, 0, 1920, 1080};
+    CSaverWnd* saver = CreateBenchSaver(state, rect);
+    if (!saver) return;
     for (int i = 0; i < kWarmUpTicks; ++i) saver->OnTimer(saver->timerId);
     const lumo::PaintStatistics& painted = lumo::Windows().paintStatistics;
     for (auto _ : state) {
@@ -169,17 +178,8 @@ BENCHMARK(BM_TickThatChangesNothingWithWindow)
 void BM_TickWithWindow(benchmark::State& state) {
     const bool paced = state.range(2) != 0;
     const RECT rect{0, 0, LONG(state.range(0)), LONG(state.range(1))};
-    // Owned by the window once created, deleted here when it is gone.
-    auto* saver = new CSaverWnd(0);
-    saver->sceneWidth = rect.right;
-    saver->sceneHeight = rect.bottom;
-    saver->characterCount = kSlotCount;
-    if (!saver->CreateSaverWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
-                                  WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, nullptr)) {
-        state.SkipWithError("no saver window");
-        delete saver;
-        return;
-    }
+    CSaverWnd* saver = CreateBenchSaver(state, rect);
+    if (!saver) return;
     RunTicks(state, *saver, paced);
     saver->DestroyWindow();
     delete saver;

@@ -26,9 +26,9 @@ make_store() {  # kind bytes
 }
 
 printf '%-28s %10s %12s\n' store seconds "peak RSS"
-for spec in normal:0 blank:1000000 blank:16777000; do
-  kind="${spec%%:*}"
-  bytes="${spec##*:}"
+for store_case in normal:0 blank:1000000 blank:16777000; do
+  kind="${store_case%%:*}"
+  bytes="${store_case##*:}"
   make_store "$kind" "$bytes"
   label="$kind $(stat -c %s "$store") bytes"
   result="$(XDG_CONFIG_HOME="$home" /usr/bin/time -f '%e %M' "$saver" /x 2>&1 >/dev/null | tail -1)"

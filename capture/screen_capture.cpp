@@ -5,10 +5,13 @@
 #include "capture/capture.h"
 #include "platform/saver_host.h"
 
-HGLOBAL CaptureScreenToDib(const RECT& rect) {
-    HBITMAP bitmap = GrabScreenRect(rect);
+namespace {
+
+// Packs a grabbed bitmap with the system palette of the moment, then
+// releases the bitmap. Without a snapshot the conversion reads with the
+// default palette.
+HGLOBAL PackGrabbedBitmap(HBITMAP bitmap) {
     if (!bitmap) return nullptr;
-    // Without a snapshot the conversion reads with the default palette.
     CPalette* palette = SnapshotSystemPalette();
     HGLOBAL block = PackBitmapAsDib(bitmap, palette);
     delete palette;
@@ -16,14 +19,12 @@ HGLOBAL CaptureScreenToDib(const RECT& rect) {
     return block;
 }
 
+}  // namespace
+
+HGLOBAL CaptureScreenToDib(const RECT& rect) { return PackGrabbedBitmap(GrabScreenRect(rect)); }
+
 HGLOBAL CaptureHostPictureToDib(HWND host, int width, int height) {
-    HBITMAP bitmap = GrabHostPicture(host, width, height);
-    if (!bitmap) return nullptr;
-    CPalette* palette = SnapshotSystemPalette();
-    HGLOBAL block = PackBitmapAsDib(bitmap, palette);
-    delete palette;
-    DeleteObject(bitmap);
-    return block;
+    return PackGrabbedBitmap(GrabHostPicture(host, width, height));
 }
 
 HBITMAP GrabScreenRect(const RECT& rect) {
