@@ -203,6 +203,7 @@ void SetUnchangedPicturesSkipped(bool skipped) { unchangedPicturesSkipped = skip
 
 void AdvanceScene(SaverScene& scene, ChangedBoxes& changed) {
     changed.count = 0;
+    changed.everyBoxRedrawn = false;
     TickPlan plan;
     for (int i = 0; i < kSlotCount; ++i) plan.erased[i] = EraseRectOf(scene.slots[i], scene.sceneHeight);
 
@@ -217,6 +218,7 @@ void AdvanceScene(SaverScene& scene, ChangedBoxes& changed) {
         RedrawChangedArea(scene, plan, tableSource, changed);
     } else {
         RedrawEverything(scene, plan, changed);
+        changed.everyBoxRedrawn = true;
     }
     scene.lastPictures = plan.pictures;
     scene.lastPicturesKnown = true;

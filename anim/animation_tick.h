@@ -9,6 +9,10 @@
 struct ChangedBoxes {
     RECT boxes[4 * kSlotCount];
     int count = 0;
+    // The tick redrew every box: the first tick, one whose 8-bit colour
+    // table changed (which recolours every pixel painted through it), or
+    // every tick with the skipping turned off.
+    bool everyBoxRedrawn = false;
 };
 
 // Advances the active characters in depth order, lets them choose what to

@@ -8,6 +8,7 @@
 #include "anim/cast.h"
 #include "anim/random.h"
 #include "capture/scene_background.h"
+#include "saver/preview_repaint.h"
 
 namespace {
 
@@ -92,15 +93,31 @@ void CSaverWnd::OnTimer(UINT_PTR eventId) {
     tickBusy = 1;
     ChangedBoxes changed;
     AdvanceScene(*this, changed);
-    // The preview scales the whole scene, so the boxes do not match the
-    // window; a tick that changed nothing repaints nothing.
-    if (previewMode) {
-        if (changed.count > 0) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    } else {
+    if (previewMode)
+        InvalidatePreviewBoxes(changed);
+    else
         for (int i = 0; i < changed.count; ++i) ::InvalidateRect(m_hWnd, &changed.boxes[i], FALSE);
-    }
     tickBusy = 0;
     ::UpdateWindow(m_hWnd);
+}
+
+// The preview scales the whole scene onto the window: each changed box is
+// repainted where it lands there, and the whole window when the tick redrew
+// everything. A tick that changed nothing repaints nothing.
+void CSaverWnd::InvalidatePreviewBoxes(const ChangedBoxes& changed) {
+    if (changed.count == 0) return;
+    if (changed.everyBoxRedrawn) {
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        return;
+    }
+    RECT client{};
+    GetClientRect(&client);
+    RECT size{};
+    DibGetSize(sceneImage, &size);
+    for (int i = 0; i < changed.count; ++i) {
+        RECT box = WindowBoxOfSceneBox(changed.boxes[i], size.right, size.bottom, client.right, client.bottom);
+        if (!::IsRectEmpty(&box)) ::InvalidateRect(m_hWnd, &box, FALSE);
+    }
 }
 
 void CSaverWnd::OnPaint() {

@@ -4,6 +4,7 @@
 // scene, runs the 32 ms tick and frees everything when it closes.
 #pragma once
 
+#include "anim/animation_tick.h"
 #include "anim/saver_scene.h"
 #include "platform/framework/afx.h"
 #include "platform/win32.h"
@@ -51,6 +52,7 @@ private:
     void ReleaseCastAndBackground();
     // A hosted window that changed size: a new scene and cast at that size.
     void RebuildForHostSize(int width, int height);
+    void InvalidatePreviewBoxes(const ChangedBoxes& changed);
     void PaintInvalidPart(CPaintDC& dc, const BITMAPINFO* header);
     void PaintStretched(CPaintDC& dc, const BITMAPINFO* header);
 };
