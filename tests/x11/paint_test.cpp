@@ -145,7 +145,17 @@ TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
     EXPECT_EQ(Logged(WM_PAINT).size(), paints);
 }
 
-TEST_F(DEPTH_SUITE(PaintTest), ABatchOfBoxesWakesTheProgramOnceAndShowsEveryBox) {
+// How a paint's boxes travel: images of 64 KiB and more through shared
+// memory, with one completion event for the batch however many go (the
+// server handles requests in order); smaller ones copied into plain
+// requests, which need no completion and so never wake the program.
+struct BatchCase {
+    const char* name;
+    std::vector<RECT> boxes;
+    size_t sharedPuts;
+};
+
+TEST_F(DEPTH_SUITE(PaintTest), BoxesGoByTheirSizeAndABatchWakesTheProgramAtMostOnce) {
     TestDib scene(kScreenWidth, kScreenHeight, 24);
     scene.Fill(0x000080);
     PaintOneToOneFrom(scene);
@@ -155,24 +165,39 @@ TEST_F(DEPTH_SUITE(PaintTest), ABatchOfBoxesWakesTheProgramOnceAndShowsEveryBox)
     XSync(lumo::X11().display, False);
     PumpFor(50);  // the first paint's completion
 
-    // Two batches back to back: the second reuses the memory of the first,
-    // so it must wait until the server has read the first.
-    const RECT boxes[] = {{10, 10, 60, 40}, {300, 100, 340, 180}, {600, 400, 630, 470}};
-    for (uint32_t colour : {0xFF0000u, 0x00FF00u}) {
-        scene.Fill(colour);
-        uint64_t putsBefore = statistics.sharedPuts, completionsBefore = statistics.completions;
-        for (const RECT& box : boxes) InvalidateRect(window, &box, FALSE);
+    // 300x230 pixels are 64 KiB and more at every depth; 50x30 are less.
+    const BatchCase cases[] = {
+        {"large boxes", {{0, 0, 300, 230}, {320, 240, 620, 470}}, 2},
+        {"small boxes", {{10, 300, 60, 330}, {400, 10, 440, 90}}, 0},
+        {"large and small, in turn", {{0, 0, 300, 230}, {330, 10, 380, 40}, {320, 240, 620, 470}}, 2},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two batches back to back: the second reuses the memory of the
+        // first, so it must wait until the server has read the first.
+        for (uint32_t colour : {0xFF0000u, 0x00FF00u}) {
+            scene.Fill(colour);
+            uint64_t putsBefore = statistics.imagePuts, sharedBefore = statistics.sharedPuts;
+            uint64_t completionsBefore = statistics.completions;
+            for (const RECT& box : c.boxes) InvalidateRect(window, &box, FALSE);
+            UpdateWindow(window);
+            XSync(lumo::X11().display, False);
+            PumpFor(50);
+            EXPECT_EQ(statistics.imagePuts - putsBefore, c.boxes.size());
+            EXPECT_EQ(statistics.sharedPuts - sharedBefore, c.sharedPuts);
+            EXPECT_EQ(statistics.completions - completionsBefore, c.sharedPuts > 0 ? 1u : 0u);
+        }
+        for (const RECT& box : c.boxes) {
+            EXPECT_TRUE(Close(Shown(box.left, box.top), 0x00FF00));
+            EXPECT_TRUE(Close(Shown(box.right - 1, box.bottom - 1), 0x00FF00));
+        }
+        EXPECT_TRUE(Close(Shown(310, 235), 0x000080));  // between the boxes
+        scene.Fill(0x000080);
+        InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
         XSync(lumo::X11().display, False);
         PumpFor(50);
-        EXPECT_EQ(statistics.sharedPuts - putsBefore, std::size(boxes));
-        EXPECT_EQ(statistics.completions - completionsBefore, 1u);
     }
-    for (const RECT& box : boxes) {
-        EXPECT_TRUE(Close(Shown(box.left, box.top), 0x00FF00));
-        EXPECT_TRUE(Close(Shown(box.right - 1, box.bottom - 1), 0x00FF00));
-    }
-    EXPECT_TRUE(Close(Shown(200, 300), 0x000080));
 }
 
 struct StretchCase {

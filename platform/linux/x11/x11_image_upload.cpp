@@ -17,6 +17,10 @@ namespace lumo {
 
 namespace {
 
+// Smaller images go with plain XPutImage: copying them into the request
+// costs less than the wake-up for a shared put's completion event.
+constexpr size_t kSmallestSharedImage = 64 * 1024;
+
 UploadState& Upload() { return Layer().upload; }
 
 GC SharedGc() {
@@ -108,6 +112,14 @@ bool NoteSharedPutCompletion(const XEvent& event) {
 
 namespace {
 
+// Frees an image's header; its pixels belong to the segment or the heap.
+void DestroyHeader(XImage*& image) {
+    if (!image) return;
+    image->data = nullptr;
+    XDestroyImage(image);
+    image = nullptr;
+}
+
 void TakeCompletions() {
     XEvent event;
     while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event))
@@ -136,41 +148,40 @@ ImageBatch::ImageBatch(::Window target) : target_(target) {
 }
 
 ImageBatch::~ImageBatch() {
-    SendPendingPut(true);
-    // Puts went out but no completion was asked for (the last Begin
-    // failed): counted all the same, so the next batch waits for the server.
+    SendHeldPut(true);
+    // A shared put went out with no completion to follow (the image after
+    // it could not be had): counted all the same, so the next batch waits
+    // for the server.
     if (unconfirmed_) ++Upload().inFlight;
-    if (image_) {
-        image_->data = nullptr;
-        XDestroyImage(image_);
-    }
-    XFlush(X11().display);
+    DestroyHeader(image_);
+    // Not flushed here: the message loop flushes before it sleeps, and a
+    // flush also reads the connection, which costs a system call or two.
 }
 
 uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {
     UploadState& state = Upload();
     X11Connection& x = X11();
-    SendPendingPut(false);
-    if (image_) {
-        image_->data = nullptr;
-        XDestroyImage(image_);
-        image_ = nullptr;
-    }
+    DestroyHeader(image_);
     // Probe with a plain image header for the row size the server wants.
     XImage* probe = XCreateImage(x.display, x.visual, unsigned(x.depth), ZPixmap, 0, nullptr, unsigned(width),
                                  unsigned(height), 32, 0);
     if (!probe) return nullptr;
     size_t bytes = size_t(probe->bytes_per_line) * size_t(height);
     size_t offset = (state.used + 63) & ~size_t(63);
-    if (EnsureSegment(offset + bytes)) {
-        probe->data = nullptr;
-        XDestroyImage(probe);
+    bool shared = false;
+    if (bytes >= kSmallestSharedImage) {
+        // A new segment replaces the old only once the server has read it:
+        // the held image goes out first.
+        if (state.segmentSize < offset + bytes) SendHeldPut(false);
+        shared = EnsureSegment(offset + bytes);
+    }
+    if (shared) {
+        DestroyHeader(probe);
         image_ = XShmCreateImage(x.display, x.visual, unsigned(x.depth), ZPixmap, nullptr, &state.segment,
                                  unsigned(width), unsigned(height));
         if (!image_) return nullptr;
         if (size_t(image_->bytes_per_line) * size_t(height) > bytes) {
-            XDestroyImage(image_);
-            image_ = nullptr;
+            DestroyHeader(image_);
             return nullptr;
         }
         image_->data = state.segment.shmaddr + offset;
@@ -193,28 +204,30 @@ void ImageBatch::Put(int x, int y) {
     if (!image_) return;
     PaintStatistics& statistics = Windows().paintStatistics;
     ++statistics.imagePuts;
-    if (shared_) {
-        // Held back until the next image or the end of the batch, so that
-        // only the batch's last put asks for a completion event.
-        pendingX_ = x;
-        pendingY_ = y;
-        pending_ = true;
-        ++statistics.sharedPuts;
+    if (!shared_) {
+        XPutImage(X11().display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
+                  unsigned(image_->height));
         return;
     }
-    XPutImage(X11().display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
-              unsigned(image_->height));
+    // Held back until the next shared image or the end of the batch, so
+    // that only the batch's last shared put asks for a completion event.
+    ++statistics.sharedPuts;
+    SendHeldPut(false);
+    held_ = image_;
+    heldX_ = x;
+    heldY_ = y;
+    image_ = nullptr;
 }
 
-// The server handles requests in order, so the completion of the last put
-// tells that every image of the batch has been read.
-void ImageBatch::SendPendingPut(bool lastOfBatch) {
-    if (!pending_) return;
-    pending_ = false;
-    XShmPutImage(X11().display, target_, SharedGc(), image_, 0, 0, pendingX_, pendingY_, unsigned(image_->width),
-                 unsigned(image_->height), lastOfBatch ? True : False);
-    unconfirmed_ = !lastOfBatch;
-    if (lastOfBatch) ++Upload().inFlight;
+// The server handles requests in order, so a completion tells that every
+// shared image sent before it has been read too.
+void ImageBatch::SendHeldPut(bool askCompletion) {
+    if (!held_) return;
+    XShmPutImage(X11().display, target_, SharedGc(), held_, 0, 0, heldX_, heldY_, unsigned(held_->width),
+                 unsigned(held_->height), askCompletion ? True : False);
+    DestroyHeader(held_);
+    unconfirmed_ = !askCompletion;
+    if (askCompletion) ++Upload().inFlight;
 }
 
 }  // namespace lumo

@@ -1,5 +1,6 @@
 // Sending converted pixels to a window: through MIT-SHM when the server
-// offers it and the segment attaches (a local server), else XPutImage.
+// offers it and the segment attaches (a local server), else XPutImage;
+// images under 64 KiB always with XPutImage.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -31,9 +32,11 @@ struct UploadState {
 // Detaches the segment and frees the GC, before the connection closes.
 void ReleaseUploadResources();
 
-// One batch of rectangles for one window. Each rectangle gets a buffer of
-// its own; Put sends it (a shared image goes out with the next Begin or at
-// the end). The batch is flushed when it ends.
+// One batch of rectangles for one window, which must not overlap: a shared
+// image goes out after the plain ones put before the next shared one. Each
+// rectangle gets a buffer of its own; Put sends it (a shared image with the
+// next shared one, or at the end). The requests go out when the message
+// loop next flushes the connection, before it sleeps.
 class ImageBatch {
 public:
     explicit ImageBatch(::Window target);
@@ -41,22 +44,24 @@ public:
     ImageBatch(const ImageBatch&) = delete;
     ImageBatch& operator=(const ImageBatch&) = delete;
 
-    // Space for a width x height image; null when it cannot be had.
+    // Space for a width x height image; null when it cannot be had. An image
+    // under 64 KiB is copied into a plain request, so its put asks for no
+    // completion event, which would wake the program once more.
     // stride receives the bytes per row.
     uint8_t* Begin(int width, int height, size_t* stride);
     // Sends the image last begun to (x, y) of the target.
     void Put(int x, int y);
 
 private:
-    void SendPendingPut(bool lastOfBatch);
+    void SendHeldPut(bool askCompletion);
 
     ::Window target_;
-    XImage* image_ = nullptr;
-    bool shared_ = false;
-    bool pending_ = false;  // a shared image waits to be sent at pendingX_, pendingY_
-    int pendingX_ = 0;
-    int pendingY_ = 0;
-    bool unconfirmed_ = false;  // shared puts sent without a completion to follow
+    XImage* image_ = nullptr;   // the image being filled
+    bool shared_ = false;       // it lies in the segment
+    XImage* held_ = nullptr;    // a shared image put, still to be sent to heldX_, heldY_
+    int heldX_ = 0;
+    int heldY_ = 0;
+    bool unconfirmed_ = false;  // the last shared put went without a completion
 };
 
 // Counts a completion of our shared puts that the message loop read; true
