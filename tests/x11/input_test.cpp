@@ -3,6 +3,7 @@
 #include "x11_test_support.h"
 
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <X11/keysym.h>
 
 #include "platform/linux/testing.h"
@@ -118,6 +119,26 @@ TEST_F(DEPTH_SUITE(InputTest), FirstMouseMoveArrivesWithoutMotionThenMotionFollo
     EXPECT_EQ(LOWORD(cursor.lParam), HTCLIENT);
     EXPECT_EQ(HIWORD(cursor.lParam), WM_MOUSEMOVE);
     EXPECT_EQ(MessageLog()[size_t(move)].lParam, MAKELPARAM(200, 150));
+}
+
+// Input the server has already sent goes before a timer that is due, though
+// the message loop reads the connection lazily between its waits.
+TEST_F(DEPTH_SUITE(InputTest), InputTheServerHasSentComesBeforeADueTimer) {
+    ASSERT_NE(SetTimer(window, 7, 10, nullptr), UINT_PTR(0));
+    ::Sleep(30);
+    client.MovePointer(300, 200);
+    pollfd connection{ConnectionNumber(lumo::X11().display), POLLIN, 0};
+    ASSERT_EQ(poll(&connection, 1, 2000), 1);  // the motion waits, unread, on the connection
+    MSG msg;
+    bool movedFirst = false;
+    for (;;) {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        if (msg.message == WM_TIMER) break;
+        if (msg.message == WM_MOUSEMOVE && msg.lParam == MAKELPARAM(300, 200)) movedFirst = true;
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(movedFirst);
+    KillTimer(window, 7);
 }
 
 TEST_F(DEPTH_SUITE(InputTest), FocusTakenByAnotherClientDeactivates) {

@@ -13,9 +13,13 @@ namespace {
 
 int pipeEnds[2] = {-1, -1};
 volatile sig_atomic_t stopRequested = 0;
+// Set with every byte written, so the loop reads the pipe only when a
+// signal came, and not on every pass.
+volatile sig_atomic_t pipeWritten = 0;
 
 void WriteToPipe(int) {
     stopRequested = 1;
+    pipeWritten = 1;
     int saved = errno;
     char byte = 1;
     ssize_t ignored = write(pipeEnds[1], &byte, 1);
@@ -48,7 +52,9 @@ int SignalPipeFd() { return pipeEnds[0]; }
 bool StopRequested() { return stopRequested != 0; }
 
 bool TakeSignalRequest() {
-    if (pipeEnds[0] < 0) return false;
+    if (pipeEnds[0] < 0 || !pipeWritten) return false;
+    // Cleared before the read: a signal that comes during it is read now or next time.
+    pipeWritten = 0;
     char buffer[16];
     bool signalled = false;
     while (read(pipeEnds[0], buffer, sizeof buffer) > 0) signalled = true;

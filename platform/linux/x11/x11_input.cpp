@@ -268,10 +268,10 @@ void TranslateXEvent(XEvent& event) {
     if (Translator translate = Translators()[size_t(event.type)]) translate(event);
 }
 
-void ProcessPendingXEvents() {
+void ProcessPendingXEvents(bool readConnection) {
     Display* display = X11().display;
     if (!display) return;
-    while (XPending(display)) {
+    while (readConnection ? XPending(display) : XQLength(display)) {
         XEvent event;
         XNextEvent(display, &event);
         TranslateXEvent(event);

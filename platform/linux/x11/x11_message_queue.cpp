@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "x11_connection.h"
 #include "x11_window_state.h"
@@ -52,11 +53,12 @@ void EndOnSignalRequest() {
 // timer is due.
 void WaitForInput() {
     Display* display = X11().display;
+    Windows().connectionQuiet = false;
     pollfd fds[2];
     nfds_t count = 0;
     if (display) {
-        XFlush(display);
-        if (XQLength(display) > 0) return;
+        // Sends what is buffered and reads what the server has sent.
+        if (XEventsQueued(display, QueuedAfterFlush) > 0) return;
         fds[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
     }
     if (SignalPipeFd() >= 0) fds[count++] = pollfd{SignalPipeFd(), POLLIN, 0};
@@ -76,6 +78,8 @@ void WaitForInput() {
         // Reading from a broken connection runs the I/O error handler, which ends the program.
         XSync(display, False);
     }
+    // A timer's wake-up: the flush above read what had come, and nothing has since.
+    Windows().connectionQuiet = display && ready >= 0 && fds[0].revents == 0;
 }
 
 }  // namespace
@@ -96,14 +100,11 @@ bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace lumo
 
-BOOL PeekMessageA(LPMSG msg, HWND filter, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (!msg) return FALSE;
-    InstallLifetimeHandlers();
-    bool remove = (removeFlags & PM_REMOVE) != 0;
-    EndOnSignalRequest();
-    ProcessPendingXEvents();
-    WatchServerSaver();
-    if (TakePosted(msg, filter, filterMin, filterMax, remove)) return TRUE;
+namespace {
+
+// Posted messages first; then, as on Windows, WM_QUIT, WM_PAINT and WM_TIMER.
+bool TakeMessage(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    if (TakePosted(msg, filter, filterMin, filterMax, remove)) return true;
     WindowSystem& state = Windows();
     // As on Windows, WM_QUIT comes when no posted message is left, whatever the filter.
     if (state.quitPending) {
@@ -112,17 +113,48 @@ BOOL PeekMessageA(LPMSG msg, HWND filter, UINT filterMin, UINT filterMax, UINT r
         msg->wParam = WPARAM(state.quitCode);
         msg->time = GetTickCount();
         if (remove) state.quitPending = false;
-        return TRUE;
+        return true;
     }
-    if (InRange(WM_PAINT, filterMin, filterMax) && TakePaintMessage(filter, msg)) return TRUE;
-    if (InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimer(MonotonicMicros(), filter, msg, remove))
-        return TRUE;
-    return FALSE;
+    if (InRange(WM_PAINT, filterMin, filterMax) && TakePaintMessage(filter, msg)) return true;
+    return InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimer(MonotonicMicros(), filter, msg, remove);
+}
+
+bool PaintOrTimerWaiting(HWND filter, UINT filterMin, UINT filterMax) {
+    MSG ignored;
+    if (InRange(WM_PAINT, filterMin, filterMax) && TakePaintMessage(filter, &ignored)) return true;
+    return InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimer(MonotonicMicros(), filter, &ignored, false);
+}
+
+// One look at the queue. PeekMessage reads what the server has sent at
+// once; GetMessage only before it would hand out a paint or a timer, which
+// input must go before: when there is nothing to hand out, its wait reads
+// the connection anyway. Neither reads right after a wait that found the
+// connection quiet.
+bool LookAtQueue(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove, bool readFirst) {
+    InstallLifetimeHandlers();
+    EndOnSignalRequest();
+    bool connectionRead = std::exchange(Windows().connectionQuiet, false);
+    if (readFirst && !connectionRead) {
+        ProcessPendingXEvents(true);
+        connectionRead = true;
+    } else {
+        ProcessPendingXEvents(false);
+    }
+    WatchServerSaver();
+    if (!connectionRead && PaintOrTimerWaiting(filter, filterMin, filterMax)) ProcessPendingXEvents(true);
+    return TakeMessage(msg, filter, filterMin, filterMax, remove);
+}
+
+}  // namespace
+
+BOOL PeekMessageA(LPMSG msg, HWND filter, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!msg) return FALSE;
+    return LookAtQueue(msg, filter, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, true);
 }
 
 BOOL GetMessageA(LPMSG msg, HWND filter, UINT filterMin, UINT filterMax) {
     if (!msg) return -1;
-    while (!PeekMessageA(msg, filter, filterMin, filterMax, PM_REMOVE)) WaitForInput();
+    while (!LookAtQueue(msg, filter, filterMin, filterMax, true, false)) WaitForInput();
     return msg->message != WM_QUIT;
 }
 

@@ -108,6 +108,9 @@ struct WindowSystem {
     std::unordered_map<::Window, std::vector<HWND>> foreignParents;
 
     std::deque<MSG> posted;
+    // The message loop's last sleep ended with nothing to read on the X
+    // connection: the next look at the queue need not read it again.
+    bool connectionQuiet = false;
     bool quitPending = false;
     int quitCode = 0;
     std::vector<Timer> timers;
@@ -164,7 +167,9 @@ bool TakePaintMessage(HWND filter, MSG* msg);
 void AddToUpdateRegion(WindowRecord& window, const RECT& rect, bool erase);
 
 // X events: reads everything the server has sent and translates it.
-void ProcessPendingXEvents();
+// Translates the events Xlib has queued; with readConnection, it first reads
+// what the server has sent since.
+void ProcessPendingXEvents(bool readConnection = true);
 void TranslateXEvent(XEvent& event);
 // WM_SETCURSOR then a (coalesced) WM_MOUSEMOVE at a client position.
 void TranslatePointerMotion(WindowRecord& window, int x, int y, unsigned int state);
