@@ -84,6 +84,7 @@ void KeyedRow8From8(BYTE* to, const BYTE* from, int32_t width) {
     const bool apart = toStart + count <= fromStart || fromStart + count <= toStart;
     size_t i = 0;
     if (apart) {
+        i = dib::KeyedGroups8WithVectors(to, from, count);
         for (; i + 8 <= count; i += 8) {
             const uint64_t indices = Load64(from + i);
             const uint64_t opaque = OpaqueBytes(indices);

@@ -7,6 +7,8 @@
 // already there where some are key. A group of key pixels only is skipped,
 // and sixteen indices are tested at a time, so key runs pass quickly.
 //
+// Keyed 8-bit rows take 32 indices at a time, tested for the key at once.
+//
 // Mirroring reverses sixteen pixels with one byte shuffle.
 #include "dib/dib_vector_rows.h"
 
@@ -136,6 +138,33 @@ __attribute__((target("ssse3"))) int32_t MirrorEndsSsse3(BYTE* row, int32_t widt
     return int32_t(head - row);
 }
 
+// Keyed 8-bit rows, 32 indices at a time as two 16-byte halves: a half of
+// key pixels only is left alone, one without any is stored whole, and the
+// rest is blended with the destination's own bytes.
+__attribute__((target("avx2"))) inline void KeyedHalf8(BYTE* to, __m128i indices, __m128i isKey, int keyMask) {
+    if (keyMask == 0xFFFF) return;
+    if (keyMask != 0) indices = _mm_blendv_epi8(indices, _mm_loadu_si128(reinterpret_cast<const __m128i*>(to)), isKey);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), indices);
+}
+
+__attribute__((target("avx2"))) size_t KeyedGroups8Avx2(BYTE* to, const BYTE* from, size_t count) {
+    constexpr size_t kStep = 32;
+    const __m128i key = _mm_set1_epi8(char(kKeyIndex));
+    size_t i = 0;
+    for (; i + kStep <= count; i += kStep) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+        const __m128i firstKey = _mm_cmpeq_epi8(first, key);
+        const __m128i secondKey = _mm_cmpeq_epi8(second, key);
+        const int firstMask = _mm_movemask_epi8(firstKey);
+        const int secondMask = _mm_movemask_epi8(secondKey);
+        if ((firstMask & secondMask) == 0xFFFF) continue;
+        KeyedHalf8(to + i, first, firstKey, firstMask);
+        KeyedHalf8(to + i + 16, second, secondKey, secondMask);
+    }
+    return i;
+}
+
 // Asked once, at start-up, rather than on every row: the choice is then a
 // plain load of a flag. The processor model may not be read yet when
 // static initialisation runs, hence the explicit init.
@@ -183,6 +212,15 @@ bool ConvertGroupWithVectors(BYTE* to, const BYTE* from, const uint32_t* bgr0, b
     (void)to, (void)from, (void)bgr0, (void)keyed;
     return false;
 #endif
+}
+
+size_t KeyedGroups8WithVectors(BYTE* to, const BYTE* from, size_t count) {
+#if defined(LUMO_VECTOR_ROWS)
+    if (useAvx2) return KeyedGroups8Avx2(to, from, count);
+#else
+    (void)to, (void)from, (void)count;
+#endif
+    return 0;
 }
 
 int32_t MirrorEndsWithVectors(BYTE* row, int32_t width) {
