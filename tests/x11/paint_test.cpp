@@ -145,7 +145,7 @@ TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
     EXPECT_EQ(Logged(WM_PAINT).size(), paints);
 }
 
-// How a paint's boxes travel: images of 64 KiB and more through shared
+// How a paint's boxes travel: images of 16 KiB and more through shared
 // memory, with one completion event for the batch however many go (the
 // server handles requests in order); smaller ones copied into plain
 // requests, which need no completion and so never wake the program.
@@ -165,7 +165,7 @@ TEST_F(DEPTH_SUITE(PaintTest), BoxesGoByTheirSizeAndABatchWakesTheProgramAtMostO
     XSync(lumo::X11().display, False);
     PumpFor(50);  // the first paint's completion
 
-    // 300x230 pixels are 64 KiB and more at every depth; 50x30 are less.
+    // 300x230 pixels are 16 KiB and more at every depth; 50x30 and 40x80 are less.
     const BatchCase cases[] = {
         {"large boxes", {{0, 0, 300, 230}, {320, 240, 620, 470}}, 2},
         {"small boxes", {{10, 300, 60, 330}, {400, 10, 440, 90}}, 0},

@@ -19,7 +19,7 @@ namespace {
 
 // Smaller images go with plain XPutImage: copying them into the request
 // costs less than the wake-up for a shared put's completion event.
-constexpr size_t kSmallestSharedImage = 64 * 1024;
+constexpr size_t kSmallestSharedImage = 16 * 1024;
 
 UploadState& Upload() { return Layer().upload; }
 
@@ -154,8 +154,7 @@ ImageBatch::~ImageBatch() {
     // for the server.
     if (unconfirmed_) ++Upload().inFlight;
     DestroyHeader(image_);
-    // Not flushed here: the message loop flushes before it sleeps, and a
-    // flush also reads the connection, which costs a system call or two.
+    XFlush(X11().display);
 }
 
 uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {

@@ -1,6 +1,6 @@
 // Sending converted pixels to a window: through MIT-SHM when the server
 // offers it and the segment attaches (a local server), else XPutImage;
-// images under 64 KiB always with XPutImage.
+// images under 16 KiB always with XPutImage.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -35,8 +35,7 @@ void ReleaseUploadResources();
 // One batch of rectangles for one window, which must not overlap: a shared
 // image goes out after the plain ones put before the next shared one. Each
 // rectangle gets a buffer of its own; Put sends it (a shared image with the
-// next shared one, or at the end). The requests go out when the message
-// loop next flushes the connection, before it sleeps.
+// next shared one, or at the end). The batch is flushed when it ends.
 class ImageBatch {
 public:
     explicit ImageBatch(::Window target);
@@ -45,7 +44,7 @@ public:
     ImageBatch& operator=(const ImageBatch&) = delete;
 
     // Space for a width x height image; null when it cannot be had. An image
-    // under 64 KiB is copied into a plain request, so its put asks for no
+    // under 16 KiB is copied into a plain request, so its put asks for no
     // completion event, which would wake the program once more.
     // stride receives the bytes per row.
     uint8_t* Begin(int width, int height, size_t* stride);
