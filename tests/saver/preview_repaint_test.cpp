@@ -27,6 +27,20 @@ LONG SourceUnderCentre(LONG windowPixel, LONG windowSize, LONG sceneSize) {
 
 bool Inside(LONG value, LONG from, LONG to) { return value >= from && value < to; }
 
+// Along one axis: the first window pixel that shows a scene pixel of
+// [sceneFrom, sceneTo), or of one pixel either side, outside
+// [windowFrom, windowTo); -1 when there is none.
+LONG PixelLeftOut(LONG sceneFrom, LONG sceneTo, LONG sceneSize, LONG windowFrom, LONG windowTo, LONG windowSize) {
+    for (LONG pixel = 0; pixel < windowSize; ++pixel) {
+        LONG source = SourceUnderCentre(pixel, windowSize, sceneSize);
+        for (LONG off = -1; off <= 1; ++off) {
+            bool shown = Inside(source + off, sceneFrom, sceneTo) && Inside(source + off, 0, sceneSize);
+            if (shown && !Inside(pixel, windowFrom, windowTo)) return pixel;
+        }
+    }
+    return -1;
+}
+
 // Every window pixel whose scene pixel lies in the box, or one pixel
 // around it (a rule that rounds another way), falls inside the window box.
 TEST(PreviewRepaint, WindowBoxHoldsEveryPixelTakenFromTheSceneBox) {
@@ -51,22 +65,12 @@ TEST(PreviewRepaint, WindowBoxHoldsEveryPixelTakenFromTheSceneBox) {
             ASSERT_GE(box.top, 0);
             ASSERT_LE(box.right, s.clientWidth);
             ASSERT_LE(box.bottom, s.clientHeight);
-            for (LONG i = 0; i < s.clientWidth; ++i) {
-                LONG column = SourceUnderCentre(i, s.clientWidth, s.sceneWidth);
-                for (LONG off = -1; off <= 1; ++off) {
-                    if (!Inside(column + off, sceneBox.left, sceneBox.right)) continue;
-                    if (!Inside(column + off, 0, s.sceneWidth)) continue;
-                    ASSERT_TRUE(Inside(i, box.left, box.right)) << "column " << i;
-                }
-            }
-            for (LONG j = 0; j < s.clientHeight; ++j) {
-                LONG row = SourceUnderCentre(j, s.clientHeight, s.sceneHeight);
-                for (LONG off = -1; off <= 1; ++off) {
-                    if (!Inside(row + off, sceneBox.top, sceneBox.bottom)) continue;
-                    if (!Inside(row + off, 0, s.sceneHeight)) continue;
-                    ASSERT_TRUE(Inside(j, box.top, box.bottom)) << "row " << j;
-                }
-            }
+            ASSERT_EQ(PixelLeftOut(sceneBox.left, sceneBox.right, s.sceneWidth, box.left, box.right, s.clientWidth),
+                      -1)
+                << "column";
+            ASSERT_EQ(PixelLeftOut(sceneBox.top, sceneBox.bottom, s.sceneHeight, box.top, box.bottom, s.clientHeight),
+                      -1)
+                << "row";
         }
     }
 }
