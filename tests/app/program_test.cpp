@@ -37,19 +37,11 @@ bool IsPlainTeal(uint32_t rgb) {
 
 class ProgramTest : public lumo_test::SaverRun {
 protected:
-    std::vector<Window> ChildrenOf(Window parent) {
-        Window root, up, *children = nullptr;
-        unsigned int count = 0;
-        std::vector<Window> found;
-        if (XQueryTree(x->display(), parent, &root, &up, &children, &count)) found.assign(children, children + count);
-        if (children) XFree(children);
-        return found;
-    }
     Window WaitForOnlyChild(Window parent, int timeoutMs = 3000) {
         Window child = 0;
         PollUntil(
             [&] {
-                std::vector<Window> children = ChildrenOf(parent);
+                std::vector<Window> children = x->Children(parent);
                 if (children.size() == 1 && x->Geometry(children[0]).viewable) child = children[0];
                 return child != 0;
             },

@@ -372,11 +372,8 @@ TEST_F(ConfigDialogTest, FrameOffersOnlyTheCaptionAndTheCloseBox) {
 // push buttons; OK has it when the focus is in the field.
 TEST_F(ConfigDialogTest, DefaultFrameFollowsTheFocusedPushButton) {
     Open("config");
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    ASSERT_TRUE(XQueryTree(client_->display(), dialog_, &root, &parent, &children, &count));
-    std::vector<Window> controls(children, children + count);
-    XFree(children);
+    // The controls in template order: OK, Cancel, the label, the field.
+    std::vector<Window> controls = client_->Children(dialog_);
     ASSERT_EQ(controls.size(), 4u);
     Window ok = controls[0], cancel = controls[1];
     // The pixel just inside the outer line: the frame's second line, or the face.
@@ -400,22 +397,11 @@ TEST_F(ConfigDialogTest, DefaultFrameFollowsTheFocusedPushButton) {
     ExpectExit();
 }
 
-// The controls of the dialog window in template order: OK, Cancel, the
-// label, the field.
-std::vector<Window> ControlWindows(Display* display, Window dialog) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, dialog, &root, &parent, &children, &count)) return {};
-    std::vector<Window> controls(children, children + count);
-    XFree(children);
-    return controls;
-}
-
 TEST_F(ConfigDialogTest, APressThatLeavesTheButtonBeforeReleaseDoesNotClick) {
     const std::string stored = std::string(kSection) + "\"LumoCount\"=dword:00000003\n";
     WriteStore(stored);
     Open("report");
-    std::vector<Window> controls = ControlWindows(client_->display(), dialog_);
+    std::vector<Window> controls = client_->Children(dialog_);
     ASSERT_EQ(controls.size(), 4u);
     lumo_test::WindowGeometry ok = client_->Geometry(controls[0]);
     lumo_test::WindowGeometry cancel = client_->Geometry(controls[1]);
@@ -435,7 +421,7 @@ TEST_F(ConfigDialogTest, APressThatLeavesTheButtonBeforeReleaseDoesNotClick) {
 // unlike a Tab into it.
 TEST_F(ConfigDialogTest, AClickInTheFieldPlacesTheCaret) {
     Open("report");
-    std::vector<Window> controls = ControlWindows(client_->display(), dialog_);
+    std::vector<Window> controls = client_->Children(dialog_);
     ASSERT_EQ(controls.size(), 4u);
     lumo_test::WindowGeometry field = client_->Geometry(controls[3]);
     client_->MovePointer(field.x + field.width - 3, field.y + field.height / 2);

@@ -44,12 +44,8 @@ protected:
     }
 
     Window OnlyChildOf(Window parent) {
-        Window root = 0, up = 0, *children = nullptr;
-        unsigned int count = 0;
-        Window child = 0;
-        if (XQueryTree(x->display(), parent, &root, &up, &children, &count) && count == 1) child = children[0];
-        if (children) XFree(children);
-        return child;
+        std::vector<Window> children = x->Children(parent);
+        return children.size() == 1 ? children[0] : 0;
     }
 };
 
@@ -102,11 +98,7 @@ TEST_F(PaletteDisplayTest, SelectedTextInTheFieldIsReadable) {
     x->PressKey(XK_Tab);
     x->PressKey(XK_Tab);
     Pause(300);
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    ASSERT_TRUE(XQueryTree(x->display(), dialog, &root, &up, &children, &count));
-    std::vector<Window> controls(children, children + count);
-    XFree(children);
+    std::vector<Window> controls = x->Children(dialog);
     ASSERT_EQ(controls.size(), 4u);
     lumo_test::WindowGeometry field = x->Geometry(controls[3]);
     std::vector<uint32_t> pixels = x->ReadPixels(controls[3], 0, 0, field.width, field.height);

@@ -31,16 +31,6 @@
 
 namespace {
 
-// True while the process runs; one that ended but waits to be reaped (a
-// zombie, whose parent may be slow to collect it) counts as gone.
-bool Alive(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return false;
-    size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kBlack = 0x000000;
@@ -125,16 +115,9 @@ protected:
     Window ChildOf(Window host, int timeoutMs = 8000) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         do {
-            Window root, parent, *children = nullptr;
-            unsigned count = 0;
-            Window found = 0;
             x->Sync();
-            if (XQueryTree(x->display(), host, &root, &parent, &children, &count)) {
-                for (unsigned i = 0; i < count && !found; ++i)
-                    if (x->Geometry(children[i]).viewable) found = children[i];
-                if (children) XFree(children);
-            }
-            if (found) return found;
+            for (Window child : x->Children(host))
+                if (x->Geometry(child).viewable) return child;
             Pause(20);
         } while (std::chrono::steady_clock::now() < deadline);
         return 0;
@@ -300,7 +283,7 @@ TEST_F(HackModeTest, StopSignalWhileTheHelperHangsEndsAtOnceAndTakesTheHelperAlo
     pid_t helper = pid_t(std::stol(calls[0].substr(calls[0].rfind(' ') + 1)));
     EXPECT_TRUE(StopsWithZero(SIGINT));
     usleep(100 * 1000);
-    EXPECT_FALSE(Alive(helper)) << "the helper outlived the program";
+    EXPECT_FALSE(lumo_test::ProcessAlive(helper)) << "the helper outlived the program";
 }
 
 TEST_F(HackModeTest, EndsWithZeroWhenTheHostIsDestroyed) {

@@ -13,19 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+// After GoogleTest: it brings in Xlib.
 #include "platform/linux/testing.h"
 
 namespace {
-
-// True while the process runs; one that ended but waits to be reaped (a
-// zombie, whose parent may be slow to collect it) counts as gone.
-bool Alive(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return false;
-    size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
 
 using lumo::HackOptions;
 using Action = HackOptions::Action;
@@ -158,7 +150,7 @@ TEST_F(HelperRunTest, LateHelperIsKilledWithWhatItStarted) {
     std::getline(std::ifstream(folder + "/child"), child);
     ASSERT_FALSE(child.empty());
     usleep(100 * 1000);
-    EXPECT_FALSE(Alive(pid_t(std::stol(child)))) << "the helper's own child outlived it";
+    EXPECT_FALSE(lumo_test::ProcessAlive(pid_t(std::stol(child)))) << "the helper's own child outlived it";
 }
 
 TEST_F(HelperRunTest, StopsAtOnceWhenTheStopDescriptorIsReadable) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace lumo_test {
@@ -92,5 +93,13 @@ bool ChildProcess::WaitForOutput(const std::string& needle, int timeoutMs) {
 std::string BuiltProgram(const std::string& relativePath) { return std::string(LUMO_BINARY_DIR) + "/" + relativePath; }
 
 std::string LeakSuppressionsOption() { return std::string("LSAN_OPTIONS=") + kLeakSuppressionsFlag; }
+
+bool ProcessAlive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return false;
+    size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
 
 }  // namespace lumo_test

@@ -36,6 +36,10 @@ private:
     std::string output_;
 };
 
+// True while the process runs; one that ended but waits to be reaped (a
+// zombie, whose parent may be slow to collect it) counts as gone.
+bool ProcessAlive(pid_t pid);
+
 // The path of a program built in this build tree.
 std::string BuiltProgram(const std::string& relativePath);
 

@@ -89,13 +89,13 @@ WindowGeometry X11Client::Geometry(Window window) {
     return geometry;
 }
 
-std::vector<Window> X11Client::Stacking() {
+std::vector<Window> X11Client::Children(Window window) {
     Window rootReturn, parent, *children = nullptr;
     unsigned int count = 0;
-    std::vector<Window> order;
-    if (XQueryTree(display_, root(), &rootReturn, &parent, &children, &count)) order.assign(children, children + count);
+    std::vector<Window> found;
+    if (XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) found.assign(children, children + count);
     if (children) XFree(children);
-    return order;
+    return found;
 }
 
 std::vector<uint32_t> X11Client::ReadPixels(Window window, int x, int y, int width, int height) {

@@ -31,8 +31,10 @@ public:
     // and, when given, this WM_NAME; waits up to timeoutMs. 0 when none.
     Window FindWindow(const std::string& resClass, const std::string& name = "", int timeoutMs = 2000);
     WindowGeometry Geometry(Window window);
+    // A window's children, bottom to top; none when it is gone.
+    std::vector<Window> Children(Window window);
     // The stacking order of the root's children, bottom to top.
-    std::vector<Window> Stacking();
+    std::vector<Window> Stacking() { return Children(root()); }
 
     // Pixels as 0xRRGGBB, row by row, read back with XGetImage.
     std::vector<uint32_t> ReadPixels(Window window, int x, int y, int width, int height);
