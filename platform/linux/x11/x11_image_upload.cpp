@@ -144,7 +144,6 @@ ImageBatch::ImageBatch(::Window target) : target_(target) {
         state.inFlight = 0;
     }
     state.used = 0;
-    state.heapUsed = 0;
 }
 
 ImageBatch::~ImageBatch() {

@@ -24,7 +24,6 @@ struct UploadState {
     int inFlight = 0;          // batches whose completion has not come back
     GC gc = nullptr;
     std::vector<uint8_t> heap; // buffers of the plain path
-    size_t heapUsed = 0;
     bool completionTypeKnown = false;
     int completionType = -1;   // the event type of a shared put's completion
 };

@@ -102,27 +102,24 @@ bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// Posted messages first; then, as on Windows, WM_QUIT, WM_PAINT and WM_TIMER.
-bool TakeMessage(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+// Posted messages first; then, as on Windows, WM_QUIT.
+bool TakePostedOrQuit(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     if (TakePosted(msg, filter, filterMin, filterMax, remove)) return true;
     WindowSystem& state = Windows();
     // As on Windows, WM_QUIT comes when no posted message is left, whatever the filter.
-    if (state.quitPending) {
-        *msg = MSG{};
-        msg->message = WM_QUIT;
-        msg->wParam = WPARAM(state.quitCode);
-        msg->time = GetTickCount();
-        if (remove) state.quitPending = false;
-        return true;
-    }
-    if (InRange(WM_PAINT, filterMin, filterMax) && TakePaintMessage(filter, msg)) return true;
-    return InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimer(MonotonicMicros(), filter, msg, remove);
+    if (!state.quitPending) return false;
+    *msg = MSG{};
+    msg->message = WM_QUIT;
+    msg->wParam = WPARAM(state.quitCode);
+    msg->time = GetTickCount();
+    if (remove) state.quitPending = false;
+    return true;
 }
 
-bool PaintOrTimerWaiting(HWND filter, UINT filterMin, UINT filterMax) {
-    MSG ignored;
-    if (InRange(WM_PAINT, filterMin, filterMax) && TakePaintMessage(filter, &ignored)) return true;
-    return InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimer(MonotonicMicros(), filter, &ignored, false);
+// Then WM_PAINT, then WM_TIMER, made only when nothing else is queued.
+bool TakePaintOrTimer(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    if (InRange(WM_PAINT, filterMin, filterMax) && TakePaintMessage(filter, msg)) return true;
+    return InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimer(MonotonicMicros(), filter, msg, remove);
 }
 
 // One look at the queue. PeekMessage reads what the server has sent at
@@ -134,15 +131,18 @@ bool LookAtQueue(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool rem
     InstallLifetimeHandlers();
     EndOnSignalRequest();
     bool connectionRead = std::exchange(Windows().connectionQuiet, false);
-    if (readFirst && !connectionRead) {
-        ProcessPendingXEvents(true);
-        connectionRead = true;
-    } else {
-        ProcessPendingXEvents(false);
-    }
+    const bool readNow = readFirst && !connectionRead;
+    ProcessPendingXEvents(readNow);
+    connectionRead = connectionRead || readNow;
     WatchServerSaver();
-    if (!connectionRead && PaintOrTimerWaiting(filter, filterMin, filterMax)) ProcessPendingXEvents(true);
-    return TakeMessage(msg, filter, filterMin, filterMax, remove);
+    if (TakePostedOrQuit(msg, filter, filterMin, filterMax, remove)) return true;
+    if (!connectionRead) {
+        MSG waiting;
+        if (!TakePaintOrTimer(&waiting, filter, filterMin, filterMax, false)) return false;
+        ProcessPendingXEvents(true);
+        if (TakePostedOrQuit(msg, filter, filterMin, filterMax, remove)) return true;
+    }
+    return TakePaintOrTimer(msg, filter, filterMin, filterMax, remove);
 }
 
 }  // namespace
