@@ -111,7 +111,7 @@ wait "$saver_pid" || status=$?
 stop_end=$(date +%s%N)
 saver_pid=""
 awk -v ns=$(( stop_end - stop_start )) -v code="$status" 'BEGIN {
-  printf "  ended with exit code %d %.1f ms after SIGTERM (target under 100 ms)\n", code, ns / 1e6
+  printf "  ended with status %d (143: by the SIGTERM, as a hack ends) %.1f ms after SIGTERM (target under 100 ms)\n", code, ns / 1e6
 }'
 
 for size in 152x112 566x318; do

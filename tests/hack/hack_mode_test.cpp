@@ -1,8 +1,8 @@
 // The built program as a screen-saver daemon runs it: drawing into a window
 // of another client (here the test's own), with its picture from the image
 // helper (a stand-in on $PATH that paints, fails or hangs), never ending on
-// input, following its host's size and ending with 0 on a stop signal or
-// with its host. Each case runs on a private Xvfb with a settings folder of
+// input, following its host's size, ending by the stop signal it was sent
+// (after storing the seed) and with 0 when its host goes. Each case runs on a private Xvfb with a settings folder of
 // its own.
 #include <gtest/gtest.h>
 
@@ -105,10 +105,11 @@ protected:
         int code = -1;
         return !program->Wait(forMs, &code);
     }
-    // Sends a stop signal and waits for the end: true when it ended with 0.
-    ::testing::AssertionResult StopsWithZero(int signal = SIGTERM) {
+    // Sends a stop signal and waits for the end: true when the program, once
+    // done, ended by that same signal, as a daemon expects of its hacks.
+    ::testing::AssertionResult StopsBySignal(int signal = SIGTERM) {
         kill(program->Pid(), signal);
-        return EndsWith(0, 2000);
+        return EndsWith(128 + signal, 2000);
     }
 
     // The first viewable child of a host window: ours, once it shows.
@@ -180,7 +181,7 @@ TEST_F(HackModeTest, HostOfItsOwnSizeShowsTheHelpersPictureOneToOneUnderWalkingC
     Pause(500);
     EXPECT_GT(CountDifferent(first, x->ReadPixels(child, 0, 0, 800, 600)), 1000u) << "the characters stand still";
 
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
     EXPECT_NE(ReadStore().find("\"RandomSeed\"=hex:"), std::string::npos);
 }
 
@@ -214,7 +215,7 @@ TEST_F(HackModeTest, LeavesInputFocusAndPointerToTheHost) {
     int grab = XGrabKeyboard(x->display(), x->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
     EXPECT_EQ(grab, GrabSuccess) << "someone holds the keyboard";
     XUngrabKeyboard(x->display(), CurrentTime);
-    EXPECT_TRUE(StopsWithZero(SIGHUP));
+    EXPECT_TRUE(StopsBySignal(SIGHUP));
 }
 
 TEST_F(HackModeTest, SettingsPreviewSizedHostShowsTheScaledTealSceneWithoutTheHelper) {
@@ -228,7 +229,7 @@ TEST_F(HackModeTest, SettingsPreviewSizedHostShowsTheScaledTealSceneWithoutTheHe
     std::vector<uint32_t> pixels = x->ReadPixels(child, 0, 0, 566, 318);
     EXPECT_GT(CountIf(pixels, IsTeal), pixels.size() * 7 / 10);
     EXPECT_TRUE(HelperCalls().empty());
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
 }
 
 TEST_F(HackModeTest, AtTwoHundredFiftySixColoursTheSceneIsTealWithoutAskingTheHelper) {
@@ -244,7 +245,7 @@ TEST_F(HackModeTest, AtTwoHundredFiftySixColoursTheSceneIsTealWithoutAskingTheHe
     std::vector<uint32_t> pixels = x->ReadPixels(child, 0, 0, 800, 600);
     EXPECT_GT(CountIf(pixels, IsTeal), pixels.size() * 7 / 10);
     EXPECT_TRUE(HelperCalls().empty());
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
 }
 
 struct HelperFault {
@@ -266,7 +267,7 @@ TEST_P(HelperFaultTest, BlackPictureAndTheCharactersStillWalk) {
     EXPECT_EQ(CountIf(first, [](uint32_t p) { return p == kRed || p == kBlue; }), 0u);
     Pause(500);
     EXPECT_GT(CountDifferent(first, x->ReadPixels(child, 0, 0, 800, 600)), 1000u) << "the characters stand still";
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
 }
 
 INSTANTIATE_TEST_SUITE_P(Helper, HelperFaultTest,
@@ -281,7 +282,7 @@ TEST_F(HackModeTest, StopSignalWhileTheHelperHangsEndsAtOnceAndTakesTheHelperAlo
     std::vector<std::string> calls = HelperCalls();
     ASSERT_EQ(calls.size(), 1u);
     pid_t helper = pid_t(std::stol(calls[0].substr(calls[0].rfind(' ') + 1)));
-    EXPECT_TRUE(StopsWithZero(SIGINT));
+    EXPECT_TRUE(StopsBySignal(SIGINT));
     usleep(100 * 1000);
     EXPECT_FALSE(lumo_test::ProcessAlive(helper)) << "the helper outlived the program";
 }
@@ -320,7 +321,7 @@ TEST_F(HackModeTest, FollowsItsHostsSizeWithANewSceneAndPicture) {
     Pause(1000);
     std::vector<uint32_t> small = x->ReadPixels(child, 0, 0, 400, 300);
     EXPECT_GT(CountIf(small, IsTeal), small.size() * 6 / 10);
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
 }
 
 TEST_F(HackModeTest, CountOptionOverridesTheStoredCountWithoutStoringIt) {
@@ -338,7 +339,7 @@ TEST_F(HackModeTest, CountOptionOverridesTheStoredCountWithoutStoringIt) {
             std::vector<uint32_t> pixels = x->ReadPixels(child, 0, 0, 800, 600);
             most = std::max(most, CountIf(pixels, [](uint32_t p) { return p != kRed && p != kBlue; }));
         }
-        EXPECT_TRUE(StopsWithZero());
+        EXPECT_TRUE(StopsBySignal());
         XDestroyWindow(x->display(), host);
         return most;
     };
@@ -358,16 +359,16 @@ TEST_F(HackModeTest, RootOptionAndLockersDrawIntoTheWindowNamedInTheEnvironment)
         Window child = ChildOf(host);
         ASSERT_NE(child, 0u);
         EXPECT_EQ(x->Geometry(child).width, 700);
-        EXPECT_TRUE(StopsWithZero());
+        EXPECT_TRUE(StopsBySignal());
     }
     // In decimal too, as the variable may be written.
     Run({"--root"}, "paint", {"XSCREENSAVER_WINDOW=" + std::to_string(host)});
     EXPECT_NE(ChildOf(host), 0u);
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
     // A locker (xsecurelock) starts its saver with no arguments at all.
     Run({}, "paint", {"XSCREENSAVER_WINDOW=" + Hex(host)});
     EXPECT_NE(ChildOf(host), 0u);
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
 }
 
 TEST_F(HackModeTest, RootOptionWithoutADaemonDrawsUnderEveryWindowOfTheRoot) {
@@ -388,7 +389,7 @@ TEST_F(HackModeTest, RootOptionWithoutADaemonDrawsUnderEveryWindowOfTheRoot) {
     std::vector<Window> stacking = x->Stacking();
     auto position = [&](Window window) { return std::find(stacking.begin(), stacking.end(), window) - stacking.begin(); };
     EXPECT_LT(position(child), position(other));
-    EXPECT_TRUE(StopsWithZero());
+    EXPECT_TRUE(StopsBySignal());
 }
 
 struct BadInput {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"DashCountIsTheConfigSwitch", {"-count", "4"}, nullptr, Action::WindowsSwitches,
                    Target::FullScreen, 0, -1},
         OptionCase{"DoubleDashS", {"--s"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
-        OptionCase{"RootWithValueIsNotOurs", {"--root=1"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0,
+        OptionCase{"DoubleDashAlone", {"--"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        // A one-letter Windows switch other than -h, and a word after one dash.
+        OptionCase{"DashLetter", {"-x"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        OptionCase{"DashWord", {"-bogus"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        OptionCase{"DashHelpWithMore", {"-helpful"}, nullptr, Action::WindowsSwitches, Target::FullScreen, 0, -1},
+        OptionCase{"RootWithValue", {"--root=1"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"HelpWithValue", {"--help=all"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"UnknownLongOption", {"--bogus"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
+        OptionCase{"UnknownLongOptionBeforeASwitch", {"--bogus", "/s"}, nullptr, Action::Error, Target::FullScreen, 0,
                    -1},
+        OptionCase{"UnknownLongOptionWithValue", {"--fps=30"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
         OptionCase{"Help", {"--help"}, nullptr, Action::Help, Target::FullScreen, 0, -1},
+        OptionCase{"DashHelp", {"-help"}, nullptr, Action::Help, Target::FullScreen, 0, -1},
+        OptionCase{"DashH", {"-h"}, nullptr, Action::Help, Target::FullScreen, 0, -1},
+        OptionCase{"HelpBeforeAnUnknown", {"--help", "--bogus"}, nullptr, Action::Help, Target::FullScreen, 0, -1},
         OptionCase{"HelpAfterOthers", {"--root", "--help"}, nullptr, Action::Help, Target::FullScreen, 0, -1},
         OptionCase{"Version", {"--version"}, nullptr, Action::Version, Target::FullScreen, 0, -1},
         OptionCase{"CountZero", {"--count", "0"}, nullptr, Action::Error, Target::FullScreen, 0, -1},
@@ -101,6 +114,29 @@ TEST(HackOptionsMessages, NameTheOptionAndTheValue) {
     EXPECT_EQ(options.error.find('\n'), std::string::npos);
     options = Parse({"--root", "--fps"});
     EXPECT_NE(options.error.find("--fps"), std::string::npos);
+    options = Parse({"--bogus"});
+    EXPECT_NE(options.error.find("'--bogus'"), std::string::npos);
+    EXPECT_NE(options.error.find("--help"), std::string::npos) << "points to the help";
+}
+
+// Every option the parser takes is in --help, and every spelling --help
+// shows is one the parser takes.
+TEST(HackOptionsUsage, ListsWhatTheParserTakes) {
+    std::string usage = lumo::HackUsage("lumo");
+    EXPECT_EQ(usage.rfind("Usage: lumo ", 0), 0u);
+    for (const char* option : {"--root", "-root", "--window-id", "-window-id", "--count", "--help", "-help", "-h",
+                               "--version"})
+        EXPECT_NE(usage.find(std::string(" ") + option), std::string::npos) << option;
+    size_t at = 0;
+    while ((at = usage.find("\n  -", at)) != std::string::npos) {
+        at += 3;
+        std::string spelling = usage.substr(at, usage.find_first_of(" ,\n", at) - at);
+        HackOptions options = Parse({spelling.c_str()});
+        EXPECT_NE(options.action, Action::WindowsSwitches) << spelling;
+        EXPECT_EQ(options.error.find("unknown"), std::string::npos) << spelling;
+    }
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }
 
 // A folder of the test's own, removed afterwards.

@@ -2,7 +2,7 @@
 # package_test.sh BUILD-FOLDER VERSION: makes the .deb with cpack and checks
 # it: the file name, the control fields, every file under /usr and nothing
 # else (no maintainer scripts, no conffiles), the hack's link, and that the
-# program unpacked from it runs as a hack and ends with 0 on SIGTERM.
+# program unpacked from it runs as a hack and ends by SIGTERM.
 set -euo pipefail
 build="$1"
 version="$2"
@@ -70,6 +70,7 @@ kill -TERM "$saver_pid"
 status=0
 wait "$saver_pid" || status=$?
 saver_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status on SIGTERM"
+# A hack ends by the signal it was sent (128 + 15), once the seed is stored.
+[ "$status" -eq 143 ] || fail "exit status $status on SIGTERM"
 grep -q '"RandomSeed"=hex:' "$work/home/lumo-saver/user.reg" || fail "no seed stored"
 echo "package ok: $(basename "$deb")"

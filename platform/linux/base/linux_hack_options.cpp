@@ -1,43 +1,149 @@
-// Reading the hack options. Pure: no display, no settings.
+// Reading the command-line options. Pure: no display, no settings.
 #include "linux_hack_options.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace lumo {
 
 namespace {
 
-enum class Option { None, Root, WindowId, Count, Help, Version };
+// One reading: the result so far and what the target is chosen from.
+struct Reading {
+    HackOptions options;
+    bool root = false;
+    bool windowGiven = false;
+};
 
-// The option an argument names and, for "--name=value", the value after '='.
-Option OptionOf(const std::string& argument, std::string* inlineValue, bool* hasInlineValue) {
-    std::string name = argument;
-    *hasInlineValue = false;
-    size_t equals = argument.find('=');
-    if (argument.rfind("--", 0) == 0 && equals != std::string::npos) {
-        name = argument.substr(0, equals);
-        *inlineValue = argument.substr(equals + 1);
-        *hasInlineValue = true;
-    }
-    if (name == "--root" || name == "-root") return *hasInlineValue ? Option::None : Option::Root;
-    if (name == "--window-id" || name == "-window-id") return Option::WindowId;
-    // -count is left alone: "-c" is the Windows configuration switch.
-    if (name == "--count") return Option::Count;
-    if (name == "--help") return *hasInlineValue ? Option::None : Option::Help;
-    if (name == "--version") return *hasInlineValue ? Option::None : Option::Version;
-    return Option::None;
+// Takes an option with its value ("" for an option without one); returns
+// what was wrong with it, or "" when it was taken.
+using TakeOption = std::string (*)(const std::string& name, const std::string& value, Reading* reading);
+
+struct OptionEntry {
+    const char* names;      // every spelling, separated by spaces; --help shows them in this order
+    const char* valueName;  // the value's name in --help for an option that takes one, else null
+    const char* help;       // --help's text; each '\n' begins a line of its own
+    TakeOption take;
+};
+
+std::string TakeRoot(const std::string&, const std::string&, Reading* reading) {
+    reading->root = true;
+    return "";
 }
 
-bool ParseCount(const std::string& text, int* count) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '9') return false;
-    *count = text[0] - '0';
-    return true;
+std::string TakeWindowId(const std::string& name, const std::string& value, Reading* reading) {
+    if (!ParseWindowId(value, &reading->options.windowId))
+        return name + " takes a window id in decimal or 0x hex, not '" + value + "'";
+    reading->windowGiven = true;
+    return "";
+}
+
+std::string TakeCount(const std::string& name, const std::string& value, Reading* reading) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '9')
+        return name + " takes a number from 1 to 9, not '" + value + "'";
+    reading->options.characterCount = value[0] - '0';
+    return "";
+}
+
+template <HackOptions::Action action>
+std::string TakeAction(const std::string&, const std::string&, Reading* reading) {
+    reading->options.action = action;
+    return "";
+}
+
+// Every option. -count is left out: "-c" is the Windows configuration switch.
+const OptionEntry kOptions[] = {
+    {"--root -root", nullptr, "draw into $XSCREENSAVER_WINDOW, or the root window", TakeRoot},
+    {"--window-id -window-id", "ID", "draw into window ID (decimal or 0x hex)", TakeWindowId},
+    {"--count", "N",
+     "N characters (1 to 9) for this run; the setting\n"
+     "stays as it is. Without a window (none named,\n"
+     "no $XSCREENSAVER_WINDOW): full screen.",
+     TakeCount},
+    {"--help -help -h", nullptr, "show this help and exit", TakeAction<HackOptions::Action::Help>},
+    {"--version", nullptr, "show the version and exit", TakeAction<HackOptions::Action::Version>},
+};
+
+std::vector<std::string> Words(const char* text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* c = text; *c; ++c) {
+        if (*c != ' ') {
+            word += *c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+const OptionEntry* FindOption(const std::string& name) {
+    for (const OptionEntry& entry : kOptions)
+        for (const std::string& spelling : Words(entry.names))
+            if (spelling == name) return &entry;
+    return nullptr;
+}
+
+// An argument split into its name and, for "--name=value", the value.
+struct Argument {
+    std::string name;
+    std::string value;
+    bool hasValue = false;
+};
+
+Argument Split(const std::string& text) {
+    Argument argument{text, "", false};
+    size_t equals = text.find('=');
+    if (text.rfind("--", 0) == 0 && equals != std::string::npos) {
+        argument.name = text.substr(0, equals);
+        argument.value = text.substr(equals + 1);
+        argument.hasValue = true;
+    }
+    return argument;
+}
+
+// Ours: one of the options, or any other long option ("--name", unknown).
+// "--s" and the like stay Windows switches that end the program at once.
+bool IsOurs(const std::string& text) {
+    return FindOption(Split(text).name) || (text.rfind("--", 0) == 0 && text.size() > 3);
 }
 
 HackOptions Failure(const std::string& message) {
     HackOptions options;
     options.action = HackOptions::Action::Error;
     options.error = message;
+    return options;
+}
+
+// A locker such as xsecurelock starts its saver without arguments and names
+// the window in the environment only. The Windows hosts never set it, so
+// without it no arguments still mean the settings dialog.
+HackOptions ReadEnvironmentOnly(const char* xscreensaverWindow) {
+    HackOptions options;
+    if (!xscreensaverWindow || !*xscreensaverWindow) return options;
+    if (!ParseWindowId(xscreensaverWindow, &options.windowId))
+        return Failure(std::string("$XSCREENSAVER_WINDOW holds no window id: '") + xscreensaverWindow + "'");
+    options.action = HackOptions::Action::Run;
+    options.target = HackOptions::Target::Window;
+    return options;
+}
+
+// The window to draw into, once every option is read.
+HackOptions ChooseTarget(Reading reading, const char* xscreensaverWindow) {
+    HackOptions& options = reading.options;
+    if (reading.windowGiven) {
+        options.target = HackOptions::Target::Window;
+    } else if (xscreensaverWindow && *xscreensaverWindow) {
+        // Under a daemon the window it names is the one to draw into, --root
+        // or not: a window of our own would fight the daemon for the screen.
+        if (!ParseWindowId(xscreensaverWindow, &options.windowId))
+            return Failure(std::string("$XSCREENSAVER_WINDOW holds no window id: '") + xscreensaverWindow + "'");
+        options.target = HackOptions::Target::Window;
+    } else if (reading.root) {
+        options.target = HackOptions::Target::Root;
+    }
     return options;
 }
 
@@ -63,79 +169,58 @@ bool ParseWindowId(const std::string& text, unsigned long* id) {
 }
 
 HackOptions ParseHackOptions(int argc, const char* const* argv, const char* xscreensaverWindow) {
-    HackOptions options;
-    std::string value;
-    bool hasValue = false;
-    if (argc < 2) {
-        // A locker such as xsecurelock starts its saver without arguments and
-        // names the window in the environment only. The Windows hosts never
-        // set it, so without it no arguments still mean the settings dialog.
-        if (!xscreensaverWindow || !*xscreensaverWindow) return options;
-        if (!ParseWindowId(xscreensaverWindow, &options.windowId))
-            return Failure(std::string("$XSCREENSAVER_WINDOW holds no window id: '") + xscreensaverWindow + "'");
-        options.action = HackOptions::Action::Run;
-        options.target = HackOptions::Target::Window;
-        return options;
-    }
-    if (OptionOf(argv[1], &value, &hasValue) == Option::None) return options;
+    if (argc < 2) return ReadEnvironmentOnly(xscreensaverWindow);
+    if (!IsOurs(argv[1])) return HackOptions();
 
-    bool root = false, windowGiven = false;
+    Reading reading;
+    reading.options.action = HackOptions::Action::Run;
     for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        Option option = OptionOf(argument, &value, &hasValue);
-        if (option == Option::None) return Failure("unknown option '" + argument + "' (see --help)");
-        if (option == Option::Help || option == Option::Version) {
-            options.action = option == Option::Help ? HackOptions::Action::Help : HackOptions::Action::Version;
-            return options;
+        Argument argument = Split(argv[i]);
+        const OptionEntry* entry = FindOption(argument.name);
+        if (!entry) return Failure("unknown option '" + std::string(argv[i]) + "' (see --help)");
+        if (!entry->valueName && argument.hasValue) return Failure(argument.name + " takes no value");
+        if (entry->valueName && !argument.hasValue) {
+            if (i + 1 >= argc) return Failure(argument.name + " needs a value");
+            argument.value = argv[++i];
         }
-        if (option == Option::Root) {
-            root = true;
-            continue;
-        }
-        std::string name = hasValue ? argument.substr(0, argument.find('=')) : argument;
-        if (!hasValue) {
-            if (i + 1 >= argc) return Failure(name + " needs a value");
-            value = argv[++i];
-        }
-        if (option == Option::Count) {
-            if (!ParseCount(value, &options.characterCount))
-                return Failure(name + " takes a number from 1 to 9, not '" + value + "'");
-        } else {
-            if (!ParseWindowId(value, &options.windowId))
-                return Failure(name + " takes a window id in decimal or 0x hex, not '" + value + "'");
-            windowGiven = true;
-        }
+        std::string problem = entry->take(argument.name, argument.value, &reading);
+        if (!problem.empty()) return Failure(problem);
+        // Help and version answer at once, whatever follows.
+        HackOptions::Action action = reading.options.action;
+        if (action == HackOptions::Action::Help || action == HackOptions::Action::Version) return reading.options;
     }
-
-    options.action = HackOptions::Action::Run;
-    if (windowGiven) {
-        options.target = HackOptions::Target::Window;
-    } else if (xscreensaverWindow && *xscreensaverWindow) {
-        // Under a daemon the window it names is the one to draw into, --root
-        // or not: a window of our own would fight the daemon for the screen.
-        if (!ParseWindowId(xscreensaverWindow, &options.windowId))
-            return Failure(std::string("$XSCREENSAVER_WINDOW holds no window id: '") + xscreensaverWindow + "'");
-        options.target = HackOptions::Target::Window;
-    } else if (root) {
-        options.target = HackOptions::Target::Root;
-    }
-    return options;
+    return ChooseTarget(reading, xscreensaverWindow);
 }
 
 std::string HackUsage(const std::string& name) {
-    return "Usage: " + name + " [--root | --window-id ID] [--count N]\n"
-           "       " + name + " [/s | /c | /p HANDLE | /a]\n"
-           "Lumo screen saver: small witches walk across a picture of the desktop.\n"
-           "\n"
-           "Screen-saver daemon (xscreensaver) options:\n"
-           "  --root, -root            draw into $XSCREENSAVER_WINDOW, or the root window\n"
-           "  --window-id ID, -window-id ID\n"
-           "                           draw into window ID (decimal or 0x hex)\n"
-           "  --count N                N characters (1 to 9) for this run; the setting\n"
-           "                           stays as it is. Without a window (none named,\n"
-           "                           no $XSCREENSAVER_WINDOW): full screen.\n"
-           "  --help                   show this help and exit\n"
-           "  --version                show the version and exit\n"
+    const size_t helpColumn = 27;
+    std::string usage = "Usage: " + name + " [OPTION]...\n"
+                        "       " + name + " [/s | /c | /p HANDLE | /a]\n"
+                        "Lumo screen saver: small witches walk across a picture of the desktop.\n"
+                        "\n"
+                        "Options (the window options as screen-saver daemons such as xscreensaver\n"
+                        "pass them):\n";
+    for (const OptionEntry& entry : kOptions) {
+        std::string spellings;
+        for (const std::string& spelling : Words(entry.names)) {
+            if (!spellings.empty()) spellings += ", ";
+            spellings += spelling + (entry.valueName ? std::string(" ") + entry.valueName : "");
+        }
+        std::string line = "  " + spellings;
+        if (line.size() + 1 > helpColumn) {
+            usage += line + "\n";
+            line.clear();
+        }
+        for (const char* text = entry.help; *text;) {
+            const char* end = text;
+            while (*end && *end != '\n') ++end;
+            line.resize(helpColumn, ' ');
+            usage += line + std::string(text, end) + "\n";
+            line.clear();
+            text = *end ? end + 1 : end;
+        }
+    }
+    return usage +
            "\n"
            "Windows switches:\n"
            "  /s                       full-screen saver; any key, click or move ends it\n"
@@ -145,7 +230,9 @@ std::string HackUsage(const std::string& name) {
            "  /a                       password request (declined)\n"
            "\n"
            "Settings: $XDG_CONFIG_HOME/lumo-saver/user.reg (~/.config without it).\n"
-           "Exit status: 0 when it ran or ended normally, 2 for bad options.\n";
+           "Exit status: 0 when it ran or ended normally; 1 when the display cannot be\n"
+           "opened; 2 for bad options. Run by a daemon, it ends by the signal that\n"
+           "stopped it.\n";
 }
 
 }  // namespace lumo

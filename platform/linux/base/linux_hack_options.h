@@ -1,11 +1,13 @@
-// The options a screen-saver daemon (xscreensaver and its kin) passes to a
-// hack, read before the Windows switches: --root, --window-id ID, --count N,
-// --help and --version, with one or two leading dashes for the window
-// options as xscreensaver's own hacks take them. They are read only when the
-// first argument is one of them, so every Windows switch (and every argument
-// the Windows program ends on at once) keeps its meaning. Without arguments
-// but with $XSCREENSAVER_WINDOW set (a locker's saver), the run is a hack's
-// in that window.
+// The Linux command-line options: those a screen-saver daemon (xscreensaver
+// and its kin) passes to a hack (--root, --window-id ID, --count N, with one
+// or two leading dashes for the window options as xscreensaver's own hacks
+// take them) and the user's own (--help, --version).
+// They are read before the Windows switches and only when the first argument
+// is one of them or another long "--name", so every Windows switch (and
+// every argument the Windows program ends on at once) keeps its meaning.
+// Without arguments but with $XSCREENSAVER_WINDOW set (a locker's saver),
+// the run is a hack's in that window. The options are one table in the
+// source file; a new option is a line there.
 #pragma once
 
 #include <string>
@@ -14,11 +16,11 @@ namespace lumo {
 
 struct HackOptions {
     enum class Action {
-        WindowsSwitches,  // not ours: the Windows switches decide
-        Run,              // run as a hack (or full screen when no window was named)
+        WindowsSwitches,    // not ours: the Windows switches decide
+        Run,                // run as a hack (or full screen when no window was named)
         Help,
         Version,
-        Error,            // `error` says what was wrong
+        Error,              // `error` says what was wrong
     };
     enum class Target {
         FullScreen,  // no window named: the program's own full-screen window

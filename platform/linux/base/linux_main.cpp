@@ -2,7 +2,8 @@
 // so a stop at any moment of start-up ends the program as a normal exit
 // does; reads the hack options a screen-saver daemon passes (before the
 // Windows switches, which keep their meaning); records the command line as
-// the C runtime does on Windows, then runs the framework's entry.
+// the C runtime does on Windows, then runs the framework's entry. A run
+// that found no display says so; a hack stopped by a signal ends by it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,10 @@
 
 #include "../../framework/afx.h"
 #include "anim/animation_tick.h"
+#include "app/match_switch.h"
 #include "linux_hack_options.h"
 #include "linux_stop_signals.h"
+#include "../x11/x11_connection.h"
 #include "../x11/x11_saver_host.h"
 
 #ifndef LUMO_VERSION
@@ -36,12 +39,48 @@ void ApplyBenchmarkSwitches() {
     if (redrawAll && strcmp(redrawAll, "1") == 0) SetUnchangedPicturesSkipped(false);
 }
 
+// Drawing into a window another program owns and watches: a daemon's or a
+// settings program's, or the Windows preview's host. Such a run ends with 0
+// when its window or display is gone, since its host has gone too.
+bool Hosted(const lumo::HackOptions& options, int argc, char** argv) {
+    if (options.action == lumo::HackOptions::Action::Run) return options.target == lumo::HackOptions::Target::Window;
+    return argc >= 3 && MatchSwitch(argv[1], "p");
+}
+
+// A hack (a daemon's window, or the root) ends by the signal that stopped it,
+// as daemons expect of their hacks; the program's own modes end with 0.
+bool EndsBySignal(const lumo::HackOptions& options) {
+    return options.action == lumo::HackOptions::Action::Run && options.target != lumo::HackOptions::Target::FullScreen;
+}
+
+void ReportMissingDisplay(const std::string& name) {
+    const char* tried = lumo::X11DisplayTried();
+    if (tried && *tried)
+        fprintf(stderr, "%s: cannot open display '%s'\n", name.c_str(), tried);
+    else
+        fprintf(stderr, "%s: cannot open a display: $DISPLAY is not set\n", name.c_str());
+}
+
+// The end of a run, after the framework stored the seed.
+int FinishRun(int exitCode, const lumo::HackOptions& options, bool hosted, const std::string& name) {
+    if (lumo::X11DisplayMissing()) {
+        ReportMissingDisplay(name);
+        return hosted ? exitCode : 1;
+    }
+    if (EndsBySignal(options) && lumo::FirstStopSignal()) {
+        fflush(nullptr);
+        lumo::EndBySignal(lumo::FirstStopSignal());
+    }
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     lumo::InstallLifetimeHandlers();
     lumo::HackOptions options = lumo::ParseHackOptions(argc, argv, getenv("XSCREENSAVER_WINDOW"));
     std::string name = BaseName(argc > 0 ? argv[0] : nullptr);
+    bool hosted = Hosted(options, argc, argv);
     switch (options.action) {
         case lumo::HackOptions::Action::Help:
             fputs(lumo::HackUsage(name).c_str(), stdout);
@@ -65,5 +104,6 @@ int main(int argc, char** argv) {
     __argc = argc;
     __argv = argv;
     ApplyBenchmarkSwitches();
-    return AfxWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    int exitCode = AfxWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    return FinishRun(exitCode, options, hosted, name);
 }

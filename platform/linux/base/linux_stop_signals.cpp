@@ -1,5 +1,6 @@
 // Ending on signals: SIGTERM, SIGINT and SIGHUP write to a pipe the message
-// loop sleeps on, so the loop ends the program in an orderly way, exit code 0.
+// loop sleeps on, so the loop ends the program in an orderly way; which
+// signal came first is kept, so that a hack can end by it afterwards.
 #include "linux_stop_signals.h"
 
 #include <fcntl.h>
@@ -13,11 +14,13 @@ namespace {
 
 int pipeEnds[2] = {-1, -1};
 volatile sig_atomic_t stopRequested = 0;
+volatile sig_atomic_t firstSignal = 0;
 // Set with every byte written, so the loop reads the pipe only when a
 // signal came, and not on every pass.
 volatile sig_atomic_t pipeWritten = 0;
 
-void WriteToPipe(int) {
+void WriteToPipe(int signal) {
+    if (!firstSignal) firstSignal = signal;
     stopRequested = 1;
     pipeWritten = 1;
     int saved = errno;
@@ -50,6 +53,20 @@ void InstallLifetimeHandlers() {
 int SignalPipeFd() { return pipeEnds[0]; }
 
 bool StopRequested() { return stopRequested != 0; }
+
+int FirstStopSignal() { return firstSignal; }
+
+void EndBySignal(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    raise(signal);
+}
 
 bool TakeSignalRequest() {
     if (pipeEnds[0] < 0 || !pipeWritten) return false;

@@ -65,6 +65,10 @@ X11Connection& X11() {
     return connection;
 }
 
+bool X11DisplayMissing() { return Layer().x11Opened && !Layer().x11.display; }
+
+const char* X11DisplayTried() { return XDisplayName(nullptr); }
+
 XErrorTrap::XErrorTrap() {
     if (X11().display) XSync(X11().display, False);
     Layer().trappedErrors = 0;

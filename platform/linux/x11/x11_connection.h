@@ -20,6 +20,11 @@ struct X11Connection {
 // when there is no server, and the memory operations keep working.
 X11Connection& X11();
 
+// True once the connection was asked for and no server answered.
+bool X11DisplayMissing();
+// The display the connection tries: $DISPLAY, "" when it is not set.
+const char* X11DisplayTried();
+
 // Catches the X errors raised between construction and Failed(); each
 // Failed() call syncs first so errors of the calls just made are seen.
 class XErrorTrap {
