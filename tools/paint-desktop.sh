@@ -3,7 +3,8 @@
 # "text", a task bar) on the root window of $DISPLAY, so that the saver has a
 # desktop to freeze. Usage:
 #   tools/paint-desktop.sh WIDTH HEIGHT [picture.png]
-# The picture is kept in picture.png when one is named.
+# The picture is kept in picture.png when one is named; with no $DISPLAY it
+# is only made (for a Wayland compositor's background).
 set -euo pipefail
 width="$1"
 height="$2"
@@ -39,5 +40,6 @@ draw+=(-stroke none -fill '#d9d9d9' -draw "rectangle 0,$taskbar $width,$height")
 draw+=(-fill '#3c8d40' -draw "rectangle 4,$(( taskbar + 4 )) $(px 70),$(( height - 4 ))")
 
 convert -size "${width}x${height}" gradient:'#2f6f9f-#0e2a47' "${draw[@]}" "$picture"
+[ -n "${DISPLAY:-}" ] || exit 0
 # display can end with status 1 after it has set the root's picture.
 display -window root "$picture" || true
