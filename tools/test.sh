@@ -43,7 +43,7 @@ run_tests() {
 
 if $quick; then
   timed "build build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  timed "tests in build (no display, no soak)" run_tests build -LE 'x11|soak'
+  timed "tests in build (no display, no soak)" run_tests build -LE 'x11|wayland|soak'
   echo "Quick tests passed (no display, no soak)."
   exit 0
 fi
