@@ -41,7 +41,9 @@ protected:
     }
 };
 
-TEST_F(StoreFileTest, AStoreIsReadOncePerOpenedKey) {
+// A write reads the store once more, under the writers' lock, since only
+// there no other writer can change it.
+TEST_F(StoreFileTest, AStoreIsReadOncePerOpenedKeyAndAgainForEachWrite) {
     WriteStore(std::string(kSection) + "\"LumoCount\"=dword:00000004\n");
     LetTheClockTick();
     size_t before = lumo::RegistryStoreReadCount();
@@ -49,7 +51,7 @@ TEST_F(StoreFileTest, AStoreIsReadOncePerOpenedKey) {
     EXPECT_EQ(lumo::RegistryStoreReadCount() - before, 1u);
     before = lumo::RegistryStoreReadCount();
     EXPECT_EQ(SettingsSetWord("LumoCount", 5), 1);
-    EXPECT_EQ(lumo::RegistryStoreReadCount() - before, 1u);
+    EXPECT_EQ(lumo::RegistryStoreReadCount() - before, 2u);
 }
 
 TEST_F(StoreFileTest, AnOpenKeySeesChangesMadeSinceItWasOpened) {
@@ -282,4 +284,64 @@ TEST_F(HeldLockTest, AStopSignalEndsTheWaitAtOnce) {
     // Writers otherwise wait two seconds.
     EXPECT_LT(waited, std::chrono::milliseconds(1000));
     EXPECT_EQ(ReadStore(), before);
+}
+
+// Run as root with another user's config home (sudo -E), a link the user
+// planted is followed only to that user's own file in that user's own
+// folder; anything else is left alone and nothing is written.
+struct PlantedLinkCase {
+    const char* label;
+    uid_t fileOwner;
+    uid_t folderOwner;
+    bool written;
+};
+
+class PlantedLinkTest : public StoreFileTest, public ::testing::WithParamInterface<PlantedLinkCase> {};
+
+TEST_P(PlantedLinkTest, IsFollowedOnlyToTheUsersOwnFiles) {
+    if (geteuid() != 0) GTEST_SKIP() << "a run for another user needs root";
+    constexpr uid_t kUser = 4321;
+    const std::string elsewhere = home_ + "/elsewhere";
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_directories(elsewhere);
+    for (const std::string& path : {home_, folder()}) ASSERT_EQ(chown(path.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(chown(elsewhere.c_str(), GetParam().folderOwner, GetParam().folderOwner), 0);
+    const std::string target = elsewhere + "/target";
+    const std::string original = std::string(kSection) + "\"LumoCount\"=dword:00000004\n";
+    { std::ofstream(target) << original; }
+    ASSERT_EQ(chown(target.c_str(), GetParam().fileOwner, GetParam().fileOwner), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    std::filesystem::create_symlink(target, storePath());
+
+    EXPECT_EQ(SettingsSetWord("LumoCount", 5), GetParam().written ? 1 : 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(storePath()));
+    struct stat info = Stat(target);
+    EXPECT_EQ(info.st_uid, GetParam().fileOwner);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::ifstream file(target);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), GetParam().written ? std::string(kSection) + "\"LumoCount\"=dword:00000005\n" : original);
+    for (const auto& item : std::filesystem::directory_iterator(elsewhere))
+        EXPECT_EQ(item.path().filename().string(), "target");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, PlantedLinkTest,
+    ::testing::Values(PlantedLinkCase{"RootsFileInRootsFolder", 0, 0, false},
+                      PlantedLinkCase{"UsersFileInRootsFolder", 4321, 0, false},
+                      PlantedLinkCase{"RootsFileInUsersFolder", 0, 4321, false},
+                      PlantedLinkCase{"UsersFileInUsersFolder", 4321, 4321, true}),
+    [](const ::testing::TestParamInfo<PlantedLinkCase>& info) { return std::string(info.param.label); });
+
+TEST_F(StoreFileTest, RunForAnotherUserTheStoreFolderMayNotLeadIntoSomeoneElses) {
+    if (geteuid() != 0) GTEST_SKIP() << "a run for another user needs root";
+    const std::string rootsFolder = home_ + "/roots";
+    std::filesystem::create_directories(rootsFolder);
+    ASSERT_EQ(chown(home_.c_str(), 4321, 4321), 0);
+    // The user's link, in the user's folder, to a folder of root's.
+    std::filesystem::create_directory_symlink(rootsFolder, folder());
+    ASSERT_EQ(lchown(folder().c_str(), 4321, 4321), 0);
+    EXPECT_EQ(SettingsSetWord("LumoCount", 5), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(rootsFolder));
 }

@@ -105,8 +105,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acc
                 *changed = !document.HasKey(path);
                 created = *changed;
                 return document.AddKey(path) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
-            },
-            store);
+            });
         if (status != ERROR_SUCCESS) return status;
     }
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -127,8 +126,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
     return lumo::UpdateRegistryStore(
         [&](lumo::RegDocument& document, bool*) -> LSTATUS {
             return document.SetValue(open.path, name, value) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
-        },
-        open.store);
+        });
 }
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {

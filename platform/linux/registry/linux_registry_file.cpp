@@ -140,21 +140,32 @@ bool IsSnapshotCurrent(const StoreSnapshot& snapshot) {
     return false;
 }
 
-LSTATUS UpdateRegistryStore(const RegistryEdit& edit, const StoreSnapshotPtr& known) {
+LSTATUS UpdateRegistryStore(const RegistryEdit& edit) {
     std::string folder = RegistryStoreFolder();
     if (folder.empty()) return ERROR_ACCESS_DENIED;
     if (!MakeFolders(folder)) return ErrorFromErrno(errno);
+    // The folder's owner is the store's: the link's when the folder is one.
+    struct stat folderEntry {};
     struct stat folderInfo {};
-    if (stat(folder.c_str(), &folderInfo) != 0) return ErrorFromErrno(errno);
+    if (lstat(folder.c_str(), &folderEntry) != 0 || stat(folder.c_str(), &folderInfo) != 0)
+        return ErrorFromErrno(errno);
+    const uid_t storeOwner = folderEntry.st_uid;
+    if (!MayWriteFor(storeOwner, folderInfo, nullptr)) return ERROR_ACCESS_DENIED;
 
     std::string lockPath = folder + "/" + kLockName;
     // flock needs no write access: a lock file only readable still serves.
-    FileDescriptor lock(open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    // O_NONBLOCK: a fifo in its place must not hang the open.
+    FileDescriptor lock(open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
     if (lock.get() < 0) return ErrorFromErrno(errno);
+    struct stat lockInfo {};
+    if (fstat(lock.get(), &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode)) return ERROR_ACCESS_DENIED;
     GiveToFolderOwner(lock.get(), folderInfo);
     if (!LockStoreWithin(lock.get())) return ERROR_ACCESS_DENIED;
 
-    StoreSnapshotPtr snapshot = known && IsSnapshotCurrent(*known) ? known : ReadSnapshot(StorePath(folder));
+    // Read again under the lock, whatever a caller holds: a rewrite in place
+    // within one tick of a coarse file clock leaves no trace in the file's
+    // times, and the store is small.
+    StoreSnapshotPtr snapshot = ReadSnapshot(StorePath(folder));
     if (snapshot->state == StoreSnapshot::State::kUnreadable) return ERROR_ACCESS_DENIED;
     RegDocument document = snapshot->document;
 
@@ -165,7 +176,7 @@ LSTATUS UpdateRegistryStore(const RegistryEdit& edit, const StoreSnapshotPtr& kn
     std::string bytes;
     if (!EncodeStore(document.Serialise(), snapshot->encoding, &bytes)) return ERROR_INVALID_PARAMETER;
     if (bytes.size() > size_t(kMaxStoreBytes)) return ERROR_NOT_ENOUGH_MEMORY;
-    return ReplaceStoreFile(StorePath(folder), bytes);
+    return ReplaceStoreFile(StorePath(folder), bytes, storeOwner);
 }
 
 size_t RegistryStoreReadCount() { return readCount; }

@@ -50,13 +50,14 @@ bool IsSnapshotCurrent(const StoreSnapshot& snapshot);
 // abandon the change; clears *changed when there is nothing to write.
 using RegistryEdit = std::function<LSTATUS(RegDocument& document, bool* changed)>;
 
-// Read, edit and replace the store under the writers' lock; `known` is a
-// snapshot the caller holds, used instead of a new read when still current.
-// The folder is created (0700) when missing, and the store (0600). A store
-// that exists but cannot be read is never replaced, nor is one whose lock
-// could not be had (see LockStoreWithin). Returns the edit's result, or a
-// Win32 error code when the store could not be read or written.
-LSTATUS UpdateRegistryStore(const RegistryEdit& edit, const StoreSnapshotPtr& known = nullptr);
+// Read, edit and replace the store under the writers' lock; the store is
+// always read again under the lock. The folder is created (0700) when
+// missing, and the store (0600). A store that exists but cannot be read is
+// never replaced, nor is one whose lock could not be had (see
+// LockStoreWithin) or is not a plain file, nor one a run for another user
+// may not write (see MayWriteFor). Returns the edit's result, or a Win32
+// error code when the store could not be read or written.
+LSTATUS UpdateRegistryStore(const RegistryEdit& edit);
 
 // How many times this process has read and parsed the store's file.
 size_t RegistryStoreReadCount();

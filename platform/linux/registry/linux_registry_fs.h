@@ -51,12 +51,21 @@ bool LockStoreWithin(int lockFd);
 // their store.
 void GiveToFolderOwner(int fd, const struct stat& folder);
 
+// Whether a run may write a file in `folder` for a store whose folder
+// belongs to storeOwner: always when that is us; for anyone else's store
+// (a run as root in a user's config home) only inside that owner's own
+// folder, and only over that owner's own file (`file`, null when there is
+// none yet), so a link the owner planted cannot lead a write elsewhere.
+bool MayWriteFor(uid_t storeOwner, const struct stat& folder, const struct stat* file);
+
 // Replaces the file at storePath, or the file a symbolic link there leads
 // to, with the bytes: written to a temporary file in the same folder as the
 // file replaced, synced, renamed over it, and the folder synced, so a crash
 // at any moment leaves the old file or the new one. The new file keeps the
 // old one's owner, group and mode; a new store is 0600 and belongs to its
-// folder's owner.
-LSTATUS ReplaceStoreFile(const std::string& storePath, const std::string& bytes);
+// folder's owner. Nothing is written where MayWriteFor(storeOwner) refuses,
+// nor over anything but a plain file; a file-size limit fails the write
+// like a full disk.
+LSTATUS ReplaceStoreFile(const std::string& storePath, const std::string& bytes, uid_t storeOwner);
 
 }  // namespace lumo

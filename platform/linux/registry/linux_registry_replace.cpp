@@ -1,8 +1,10 @@
 // Replacing the store atomically: through symbolic links, keeping the
-// file's owner, group and mode.
+// file's owner, group and mode, and for a run on another user's store only
+// inside that user's own files.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <cstring>
@@ -65,32 +67,57 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // Temporary files left by a writer that died before its rename. Only called
 // under the writers' lock, so no live writer owns one.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
+void RemoveStaleTemporaries(int folder, const std::string& prefix) {
+    int listed = dup(folder);
+    DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0) close(listed);
+        return;
+    }
     while (dirent* item = readdir(dir)) {
-        if (strncmp(item->d_name, prefix.c_str(), prefix.size()) == 0) unlinkat(dirfd(dir), item->d_name, 0);
+        if (strncmp(item->d_name, prefix.c_str(), prefix.size()) == 0) unlinkat(folder, item->d_name, 0);
     }
     closedir(dir);
+}
+
+// A new file `prefix` + six random letters in the folder, opened for
+// writing; -1 with errno set when none could be made.
+int MakeTemporary(int folder, const std::string& prefix, std::string* name) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (getentropy(random, sizeof random) != 0) return -1;
+        *name = prefix;
+        for (unsigned char byte : random) name->push_back(kLetters[byte % (sizeof kLetters - 1)]);
+        int fd = openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Owner, group and mode for the new file: the old file's, or for a new
 // store 0600 and its folder's owner. False when the owner cannot be kept:
 // better no write than a store its user can no longer read.
-bool TakeOverIdentity(int fd, const std::string& target, const std::string& folder) {
-    struct stat old {};
-    if (lstat(target.c_str(), &old) != 0) {
-        struct stat folderInfo {};
-        if (stat(folder.c_str(), &folderInfo) == 0) GiveToFolderOwner(fd, folderInfo);
+bool TakeOverIdentity(int fd, const struct stat* old, const struct stat& folder) {
+    if (!old) {
+        GiveToFolderOwner(fd, folder);
         return fchmod(fd, 0600) == 0;
     }
     struct stat made {};
     if (fstat(fd, &made) != 0) return false;
-    if (old.st_uid != made.st_uid || old.st_gid != made.st_gid) {
+    if (old->st_uid != made.st_uid || old->st_gid != made.st_gid) {
         // Only root can give a file away; a group we are not in is lost.
-        if (fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_uid != geteuid()) return false;
+        if (fchown(fd, old->st_uid, old->st_gid) != 0 && old->st_uid != geteuid()) return false;
     }
-    return fchmod(fd, old.st_mode & 0777) == 0;
+    return fchmod(fd, old->st_mode & 0777) == 0;
+}
+
+// Over a file-size limit a write then fails with EFBIG instead of the
+// signal ending the program.
+void IgnoreFileSizeSignal() {
+    static const bool ignored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignored;
 }
 
 }  // namespace
@@ -114,34 +141,50 @@ void GiveToFolderOwner(int fd, const struct stat& folder) {
     (void)ignored;
 }
 
-LSTATUS ReplaceStoreFile(const std::string& storePath, const std::string& bytes) {
+bool MayWriteFor(uid_t storeOwner, const struct stat& folder, const struct stat* file) {
+    if (storeOwner == geteuid()) return true;
+    return folder.st_uid == storeOwner && (!file || file->st_uid == storeOwner);
+}
+
+LSTATUS ReplaceStoreFile(const std::string& storePath, const std::string& bytes, uid_t storeOwner) {
     std::string target;
     if (!FollowLinks(storePath, &target)) return ErrorFromErrno(errno);
-    const std::string folder = FolderOf(target);
-    const std::string tempPrefix = NameOf(target) + ".tmp-";
-    RemoveStaleTemporaries(folder, tempPrefix);
+    // Everything below happens in this one folder, whatever its path comes
+    // to name meanwhile.
+    FileDescriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return ErrorFromErrno(errno);
+    struct stat folderInfo {};
+    if (fstat(folder.get(), &folderInfo) != 0) return ErrorFromErrno(errno);
+    const std::string name = NameOf(target);
+    struct stat old {};
+    const bool exists = fstatat(folder.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) return ErrorFromErrno(errno);
+    if (exists && !S_ISREG(old.st_mode)) return ERROR_ACCESS_DENIED;
+    if (!MayWriteFor(storeOwner, folderInfo, exists ? &old : nullptr)) return ERROR_ACCESS_DENIED;
 
-    std::string tempPath = folder + "/" + tempPrefix + "XXXXXX";
-    FileDescriptor temp(mkostemp(&tempPath[0], O_CLOEXEC));
+    const std::string tempPrefix = name + ".tmp-";
+    RemoveStaleTemporaries(folder.get(), tempPrefix);
+    IgnoreFileSizeSignal();
+    std::string tempName;
+    FileDescriptor temp(MakeTemporary(folder.get(), tempPrefix, &tempName));
     if (temp.get() < 0) return ErrorFromErrno(errno);
 
-    bool written = TakeOverIdentity(temp.get(), target, folder) && WriteAll(temp.get(), bytes) &&
-                   fsync(temp.get()) == 0;
+    bool written = TakeOverIdentity(temp.get(), exists ? &old : nullptr, folderInfo) &&
+                   WriteAll(temp.get(), bytes) && fsync(temp.get()) == 0;
     int error = errno;
     if (written && !temp.Close()) {
         written = false;
         error = errno;
     }
-    if (written && rename(tempPath.c_str(), target.c_str()) != 0) {
+    if (written && renameat(folder.get(), tempName.c_str(), folder.get(), name.c_str()) != 0) {
         written = false;
         error = errno;
     }
     if (!written) {
-        unlink(tempPath.c_str());
+        unlinkat(folder.get(), tempName.c_str(), 0);
         return ErrorFromErrno(error);
     }
-    FileDescriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) fsync(dir.get());
+    fsync(folder.get());
     return ERROR_SUCCESS;
 }
 
