@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,31 +56,100 @@ std::string HexList(const std::vector<uint8_t>& bytes) {
 
 class StoreFaultTest : public SaverRun {};
 
-// Where the store should be, something that is not a readable store file:
-// these stop root as well as anyone else.
-enum class Blocked { kStoreIsAFolder, kFolderIsAFile };
+// True while a viewable window of the configuration dialog shows.
+bool DialogShown(lumo_test::X11Client& x) {
+    for (Window window : x.Stacking()) {
+        if (lumo_test::ClassOf(x.display(), window) == "LumoDialog" && x.Geometry(window).viewable) return true;
+    }
+    return false;
+}
+
+// Where the store should be, something that is not a readable store file,
+// or a set-up in which no write may happen: these stop root as well as
+// anyone else, but for the link, which is planted for root.
+enum class Blocked { kStoreIsAFolder, kFolderIsAFile, kLockIsAFifo, kFileSizeLimit, kLinkPlantedForRoot };
+
+constexpr uid_t kOtherUser = 4321;
 
 class UnreachableStoreTest : public SaverRun, public ::testing::WithParamInterface<Blocked> {
 protected:
     void Block() {
-        if (GetParam() == Blocked::kStoreIsAFolder) {
-            std::filesystem::create_directories(StorePath());
-        } else {
-            std::ofstream(StoreFolder()) << "not a folder";
+        const std::string store = StoreWith("\"LumoCount\"=dword:00000003\n");
+        switch (GetParam()) {
+            case Blocked::kStoreIsAFolder:
+                std::filesystem::create_directories(StorePath());
+                return;
+            case Blocked::kFolderIsAFile:
+                std::ofstream(StoreFolder()) << "not a folder";
+                return;
+            case Blocked::kLockIsAFifo:
+                // A fifo has no writer: a blocking open of it would never return.
+                WriteStore(store);
+                ASSERT_EQ(mkfifo((StoreFolder() + "/user.reg.lock").c_str(), 0600), 0);
+                kept_ = store;
+                return;
+            case Blocked::kFileSizeLimit:
+                WriteStore(store);
+                limits = {{RLIMIT_FSIZE, 0}};
+                kept_ = store;
+                return;
+            case Blocked::kLinkPlantedForRoot:
+                PlantLink();
+                return;
         }
     }
-    bool StillBlocked() const {
-        if (GetParam() == Blocked::kStoreIsAFolder) return std::filesystem::is_directory(StorePath());
-        std::ifstream file(StoreFolder());
-        std::string text;
-        std::getline(file, text);
-        return std::filesystem::is_regular_file(StoreFolder()) && text == "not a folder";
+    // A user's store that links to a file only root may write, in a folder
+    // of root's, as the administrator's sudo -E would find it.
+    void PlantLink() {
+        if (geteuid() != 0) GTEST_SKIP() << "a run for another user needs root";
+        const std::string rootsFolder = home_ + "/roots";
+        std::filesystem::create_directories(rootsFolder);
+        std::filesystem::create_directories(StoreFolder());
+        for (const std::string& path : {home_, StoreFolder()}) ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
+        kept_ = "root's own file\n";
+        std::ofstream(rootsFolder + "/file") << kept_;
+        ASSERT_EQ(chmod((rootsFolder + "/file").c_str(), 0600), 0);
+        std::filesystem::create_symlink(rootsFolder + "/file", StorePath());
+        ASSERT_EQ(lchown(StorePath().c_str(), kOtherUser, kOtherUser), 0);
     }
+    // Only the files that were there, with what they held.
+    ::testing::AssertionResult StillBlocked() const {
+        switch (GetParam()) {
+            case Blocked::kStoreIsAFolder:
+                if (std::filesystem::is_directory(StorePath())) return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << "the folder in the store's place went";
+            case Blocked::kFolderIsAFile: {
+                std::ifstream file(StoreFolder());
+                std::string text;
+                std::getline(file, text);
+                if (std::filesystem::is_regular_file(StoreFolder()) && text == "not a folder")
+                    return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << "the file in the folder's place changed";
+            }
+            case Blocked::kLockIsAFifo:
+            case Blocked::kFileSizeLimit:
+            case Blocked::kLinkPlantedForRoot:
+                break;
+        }
+        if (ReadStore() != kept_) return ::testing::AssertionFailure() << "the store now holds " << ReadStore();
+        const std::string linkedFolder = home_ + "/roots";
+        for (const std::string& folder : {StoreFolder(), linkedFolder}) {
+            if (!std::filesystem::exists(folder)) continue;
+            for (const auto& item : std::filesystem::directory_iterator(folder)) {
+                std::string name = item.path().filename().string();
+                if (name != "user.reg" && name != "user.reg.lock" && name != "file")
+                    return ::testing::AssertionFailure() << "left behind: " << item.path();
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    std::string kept_;
 };
 
 TEST_P(UnreachableStoreTest, SaverRunsWithItsDefaultsAndEndsWithZero) {
     StartServer();
     Block();
+    if (IsSkipped() || HasFatalFailure()) return;
     Run({"/s"});
     ASSERT_NE(FindSaverWindow(), 0u);
     EXPECT_TRUE(StillRunning(800));
@@ -88,25 +158,38 @@ TEST_P(UnreachableStoreTest, SaverRunsWithItsDefaultsAndEndsWithZero) {
     EXPECT_TRUE(StillBlocked());
 }
 
-TEST_P(UnreachableStoreTest, DialogOkStoresNothingAndSaysNothing) {
+// OK says that the count could not be stored, and the dialog comes back
+// with it; Esc then ends the program as usual.
+TEST_P(UnreachableStoreTest, DialogOkSaysTheCountWasNotStored) {
     StartServer({"640x480x24"});
     Block();
+    if (IsSkipped() || HasFatalFailure()) return;
     Run({});
-    Window dialog = x->FindWindow("LumoDialog", "", 10000);
-    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(lumo_test::PollUntil([&] { return DialogShown(*x); }, 10000));
     Pause(300);
-    // The focus starts on OK, and the field shows the default count 1.
+    // The focus starts on OK.
     x->PressKey(XK_Return);
+    ASSERT_TRUE(lumo_test::PollUntil([&] { return MessageBoxShown(); }, 4000)) << "no word of the failure";
+    x->PressKey(XK_Return);
+    ASSERT_TRUE(lumo_test::PollUntil([&] { return !MessageBoxShown() && DialogShown(*x); }, 4000));
     Pause(300);
-    EXPECT_FALSE(MessageBoxShown());
+    x->PressKey(XK_Escape);
     EXPECT_TRUE(EndsWithZero(5000));
     EXPECT_TRUE(StillBlocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UnreachableStoreTest,
-                         ::testing::Values(Blocked::kStoreIsAFolder, Blocked::kFolderIsAFile),
-                         [](const ::testing::TestParamInfo<Blocked>& info) {
-                             return info.param == Blocked::kStoreIsAFolder ? "StoreIsAFolder" : "FolderIsAFile";
+                         ::testing::Values(Blocked::kStoreIsAFolder, Blocked::kFolderIsAFile, Blocked::kLockIsAFifo,
+                                           Blocked::kFileSizeLimit, Blocked::kLinkPlantedForRoot),
+                         [](const ::testing::TestParamInfo<Blocked>& info) -> std::string {
+                             switch (info.param) {
+                                 case Blocked::kStoreIsAFolder: return "StoreIsAFolder";
+                                 case Blocked::kFolderIsAFile: return "FolderIsAFile";
+                                 case Blocked::kLockIsAFifo: return "LockIsAFifo";
+                                 case Blocked::kFileSizeLimit: return "FileSizeLimit";
+                                 case Blocked::kLinkPlantedForRoot: return "LinkPlantedForRoot";
+                             }
+                             return "";
                          });
 
 struct CountCase {
@@ -217,6 +300,33 @@ TEST_F(StoreFaultTest, AHeldLockDelaysTheExitOnlyBrieflyAndAStopEndsItAtOnce) {
     EXPECT_TRUE(EndsWithZero(4000));
     EXPECT_EQ(ReadStore(), before);
     close(lock);
+}
+
+// OK while another process holds the lock: after the bounded wait the
+// program says the count was not stored and shows the dialog again with the
+// number typed, which a second OK stores once the lock is free.
+TEST_F(StoreFaultTest, AHeldLockAtTheDialogsOkSaysSoAndKeepsTheNumber) {
+    StartServer({"640x480x24"});
+    WriteStore(StoreWith("\"LumoCount\"=dword:00000003\n"));
+    int lock = open((StoreFolder() + "/user.reg.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    Run({});
+    ASSERT_TRUE(lumo_test::PollUntil([&] { return DialogShown(*x); }, 10000));
+    Pause(300);
+    x->PressKey(XK_Tab);  // Cancel
+    x->PressKey(XK_Tab);  // the field, its text selected
+    x->PressKey(XK_5);
+    x->PressKey(XK_Return);
+    ASSERT_TRUE(lumo_test::PollUntil([&] { return MessageBoxShown(); }, 5000)) << "no word of the failure";
+    EXPECT_NE(ReadStore().find("\"LumoCount\"=dword:00000003"), std::string::npos);
+    x->PressKey(XK_Return);
+    ASSERT_TRUE(lumo_test::PollUntil([&] { return !MessageBoxShown() && DialogShown(*x); }, 4000));
+    close(lock);
+    Pause(300);
+    x->PressKey(XK_Return);
+    EXPECT_TRUE(EndsWithZero(5000));
+    EXPECT_NE(ReadStore().find("\"LumoCount\"=dword:00000005"), std::string::npos) << ReadStore();
 }
 
 }  // namespace

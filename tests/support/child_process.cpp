@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@
 namespace lumo_test {
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& args,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, const std::vector<ResourceLimit>& limits) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_t child = fork();
@@ -28,6 +29,10 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         close(out[0]);
         close(out[1]);
         for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        for (const ResourceLimit& limit : limits) {
+            rlimit value{rlim_t(limit.value), rlim_t(limit.value)};
+            if (setrlimit(limit.resource, &value) != 0) _exit(126);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(path.c_str()));
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -9,12 +9,19 @@
 
 namespace lumo_test {
 
+// A resource limit (RLIMIT_*) set in the child, soft and hard.
+struct ResourceLimit {
+    int resource;
+    unsigned long long value;
+};
+
 class ChildProcess {
 public:
     // Starts path with args (argv[0] is path) and extra "NAME=value" entries
-    // added to this process's environment. stdout goes to a pipe.
+    // added to this process's environment, under these limits. stdout goes
+    // to a pipe.
     ChildProcess(const std::string& path, const std::vector<std::string>& args,
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {}, const std::vector<ResourceLimit>& limits = {});
     ~ChildProcess();  // kills the child if it still runs
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

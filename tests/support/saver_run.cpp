@@ -62,7 +62,7 @@ void SaverRun::Run(const std::vector<std::string>& arguments, std::vector<std::s
     environment.push_back("XDG_CONFIG_HOME=" + home_);
     environment.push_back(LeakSuppressionsOption());
     program.reset();
-    program = std::make_unique<ChildProcess>(BuiltProgram("lumo-saver"), arguments, environment);
+    program = std::make_unique<ChildProcess>(BuiltProgram("lumo-saver"), arguments, environment, limits);
     ended_ = false;
     exitCode_ = -1;
     ASSERT_TRUE(program->Started());

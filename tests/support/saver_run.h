@@ -36,7 +36,8 @@ protected:
     // A private server with these screens ("WIDTHxHEIGHTxDEPTH"), and a
     // client of it, in place of the test program's.
     void StartServer(const std::vector<std::string>& screens = {"320x240x24"});
-    // Starts the program; a program still running from before is killed.
+    // Starts the program, under `limits`; a program still running from
+    // before is killed.
     void Run(const std::vector<std::string>& arguments, std::vector<std::string> environment = {});
     // The program ended within the time with exit code 0 (so no signal and
     // no core dump ended it).
@@ -62,6 +63,7 @@ protected:
     std::unique_ptr<XvfbServer> server;
     std::unique_ptr<X11Client> x;
     std::unique_ptr<ChildProcess> program;
+    std::vector<ResourceLimit> limits;
 
 private:
     // Set once a wait has seen the program end.
