@@ -1,17 +1,14 @@
 // The animation tick's work on the scene: advance every active character,
 // let them choose what to do next and bring back those that left; then
-// redraw the scene where its pictures changed.
+// redraw the scene where its pictures changed. In the order a tick reads:
+// the clipping of a character's box to the scene, the slot's turn, the
+// changed area, the redraw, and the tick itself.
 #include "anim/animation_tick.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "anim/cast.h"
-#include "anim/changed_area.h"
-#include "anim/respawn.h"
-#include "anim/sequence_choice.h"
-#include "anim/sequences.h"
-#include "anim/sprite_clip.h"
 
 namespace {
 
@@ -27,13 +24,59 @@ constexpr uint32_t kFirstSlowTripFrame = 2;
 // The stored character count may be anything; there are only nine slots.
 int ActiveSlotCount(int characterCount) { return std::clamp(characterCount, 0, kSlotCount); }
 
+// The visible part of a picture along one axis: source pixels from start up
+// to (not including) end, landing at destination. A picture wholly outside
+// the scene gives end <= start, which transfers nothing.
+struct ClippedSpan {
+    int32_t sourceStart;
+    int32_t sourceEnd;
+    int32_t destination;
+};
+
+// A picture `length` long placed at `position` on an axis `sceneLength` long.
+ClippedSpan ClipSpan(int32_t position, int32_t length, int32_t sceneLength) {
+    ClippedSpan span{0, length, position};
+    if (position < 0) {
+        span.sourceStart = -position;
+        span.destination = 0;
+    } else if (position > sceneLength - length) {
+        span.sourceEnd = sceneLength - position;
+    }
+    return span;
+}
+
+// The source rectangle of a transfer clipped along both axes.
+RECT SourceRectOf(const ClippedSpan& columns, const ClippedSpan& rows) {
+    return RECT{columns.sourceStart, rows.sourceStart, columns.sourceEnd, rows.sourceEnd};
+}
+
+// The sprite box's left edge held inside the scene, 0 to sceneWidth - 170.
+int32_t ClampedBoxLeft(int32_t x, int32_t sceneWidth) {
+    if (x < 0) return 0;
+    if (x > sceneWidth - kSpriteWidth) return sceneWidth - kSpriteWidth;
+    return x;
+}
+
+// The box a slot drew last tick, cut to the scene's top and bottom.
+RECT EraseRectOf(const CharacterSlot& slot, int32_t sceneHeight) {
+    RECT rect{slot.eraseX, slot.eraseY, slot.eraseX + kSpriteWidth, slot.eraseY + kSpriteHeight};
+    if (slot.eraseY < 0) {
+        rect.top = 0;
+    } else if (rect.bottom > sceneHeight) {
+        rect.bottom = sceneHeight;
+    }
+    return rect;
+}
+
+// The box to repaint for a sprite drawn at height y with clamped left edge.
+RECT RepaintBoxOf(int32_t boxLeft, int32_t y) {
+    return RECT{boxLeft, y < 0 ? 0 : y, boxLeft + kSpriteWidth, y + kSpriteHeight};
+}
+
 // Pictures face left as stored; a character walking right gets the mirrored copy.
-DibImage* FramePicture(const SaverScene& scene, const CharacterSlot& slot) {
-    if (slot.movingLeft) return slot.frames[slot.frameIndex];
-    if (slot.frames == scene.walkFrames) return scene.walkFramesMirrored[slot.frameIndex];
-    if (slot.frames == scene.tripFrames) return scene.tripFramesMirrored[slot.frameIndex];
-    if (slot.frames == scene.spellFrames) return scene.spellFramesMirrored[slot.frameIndex];
-    return nullptr;
+DibImage* FramePicture(const CharacterSlot& slot) {
+    const AnimationSequence& sequence = *slot.sequence;
+    return slot.movingLeft ? sequence.frames[slot.frameIndex] : sequence.mirroredFrames[slot.frameIndex];
 }
 
 DibImage* MarkPicture(const SaverScene& scene, const CharacterSlot& slot) {
@@ -44,13 +87,6 @@ DibImage* MarkPicture(const SaverScene& scene, const CharacterSlot& slot) {
 RECT FacingBounds(const RECT& stored, const CharacterSlot& slot) {
     if (slot.movingLeft) return stored;
     return RECT{kSpriteWidth - stored.right, stored.top, kSpriteWidth - stored.left, stored.bottom};
-}
-
-RECT FrameBounds(const SaverScene& scene, const CharacterSlot& slot) {
-    if (slot.frames == scene.walkFrames) return FacingBounds(scene.walkFramesOpaque[slot.frameIndex], slot);
-    if (slot.frames == scene.tripFrames) return FacingBounds(scene.tripFramesOpaque[slot.frameIndex], slot);
-    if (slot.frames == scene.spellFrames) return FacingBounds(scene.spellFramesOpaque[slot.frameIndex], slot);
-    return RECT{0, 0, 0, 0};
 }
 
 // This tick's erase boxes, repaint boxes and pictures, gathered by the slot pass.
@@ -92,41 +128,70 @@ void AdvanceSlot(SaverScene& scene, CharacterSlot& slot, TickPlan& plan, bool& a
     plan.repainted[plan.repaintedCount++] = RepaintBoxOf(boxLeft, slot.y);
 
     const ClippedSpan columns = ClipSpan(slot.x, kSpriteWidth, W);
-    if (slot.frames == scene.spellFrames && slot.frameIndex == kMarkFrameIndex) {
+    if (slot.sequence == &scene.spellSequence && slot.frameIndex == kMarkFrameIndex) {
         // Stamped into the clean background too, so it stays for good.
         const ClippedSpan markRows = ClipSpan(slot.y + kMarkOffset, kMarkHeight, H);
         AddPicture(plan.pictures, MarkPicture(scene, slot), FacingBounds(scene.groundMarkOpaque, slot), columns,
                    markRows, true);
-    } else if (slot.frames == scene.tripFrames && slot.frameIndex >= kFirstSlowTripFrame &&
+    } else if (slot.sequence == &scene.tripSequence && slot.frameIndex >= kFirstSlowTripFrame &&
                slot.frameIndex < kFirstSlowTripFrame + std::size(kTripSlowdown)) {
         slot.speed = kTripSlowdown[slot.frameIndex - kFirstSlowTripFrame];
     }
-    AddPicture(plan.pictures, FramePicture(scene, slot), FrameBounds(scene, slot), columns,
-               ClipSpan(slot.y, kSpriteHeight, H), false);
+    AddPicture(plan.pictures, FramePicture(slot), FacingBounds(slot.sequence->opaque[slot.frameIndex], slot),
+               columns, ClipSpan(slot.y, kSpriteHeight, H), false);
 
     // The countdown is 8 bits wide, like the duration bytes it is loaded from.
     slot.countdown = uint8_t(slot.countdown - 1);
     if (slot.countdown == 0) {
         ++slot.frameIndex;
-        if (slot.frameIndex < slot.frameCount) {
-            slot.countdown = uint8_t(2 * slot.durations[slot.frameIndex]);
+        if (slot.frameIndex < slot.sequence->frameCount) {
+            slot.countdown = uint8_t(2 * slot.sequence->durations[slot.frameIndex]);
             slot.x += slot.movingLeft ? -slot.speed : slot.speed;
         }
     }
 
-    if (slot.frames == scene.walkFrames) {
+    if (slot.sequence == &scene.walkSequence) {
         if (slot.walkSinceSpell < kWalkCounterCap) ++slot.walkSinceSpell;
         if (slot.walkSinceTrip < kWalkCounterCap) ++slot.walkSinceTrip;
     }
 
-    const bool sequenceDone = slot.frameIndex == slot.frameCount;
+    const bool sequenceDone = slot.frameIndex == slot.sequence->frameCount;
     // The limits are strict: a box just outside an edge is still in play.
-    if ((sequenceDone && slot.frames == scene.tripFrames) || slot.x < -kSpriteWidth || slot.x > W) {
+    if ((sequenceDone && slot.sequence == &scene.tripSequence) || slot.x < -kSpriteWidth || slot.x > W) {
         RespawnAtEdge(scene, slot);
         anyRespawned = true;
         return;
     }
     if (sequenceDone) ChooseWhatFollows(scene, slot);
+}
+
+// Two draws that put the same pixels in the same place.
+bool SameDraw(const PictureDraw& a, const PictureDraw& b) {
+    return a.picture == b.picture && a.x == b.x && a.y == b.y && a.source.left == b.source.left &&
+           a.source.top == b.source.top && a.source.right == b.source.right && a.source.bottom == b.source.bottom &&
+           a.stamp == b.stamp;
+}
+
+// Adds a rectangle, merging it with every one it meets into their bounds,
+// so that the area's rectangles never overlap and each pixel is redrawn once.
+void AddToArea(SceneArea& area, RECT rect) {
+    if (IsRectEmpty(&rect)) return;
+    for (int i = 0; i < area.count;) {
+        RECT overlap;
+        if (IntersectRect(&overlap, &area.rects[i], &rect)) {
+            UnionRect(&rect, &area.rects[i], &rect);
+            area.rects[i] = area.rects[--area.count];
+            i = 0;  // the larger rectangle may now meet one already passed
+        } else {
+            ++i;
+        }
+    }
+    if (area.count == int(std::size(area.rects))) {
+        // A full list would take one more box; one box holding all is as right.
+        for (int i = 0; i < area.count; ++i) UnionRect(&rect, &area.rects[i], &rect);
+        area.count = 0;
+    }
+    area.rects[area.count++] = rect;
 }
 
 void Draw(DibImage* destination, const PictureDraw& draw) {
@@ -222,4 +287,53 @@ void AdvanceScene(SaverScene& scene, ChangedBoxes& changed) {
     }
     scene.lastPictures = plan.pictures;
     scene.lastPicturesKnown = true;
+}
+
+void FindChangedArea(const TickPictures& before, const TickPictures& now, int32_t sceneWidth, int32_t sceneHeight,
+                     SceneArea& area) {
+    area.count = 0;
+    // For each draw of `now`, the draw of `before` that put the same pixels
+    // there, or -1. A stamp is never the same: the mark changes the clean
+    // background, so both ticks' stamps are redrawn.
+    int matchOf[2 * kSlotCount];
+    bool matched[2 * kSlotCount] = {};
+    RECT nowRects[2 * kSlotCount];
+    for (int i = 0; i < now.count; ++i) {
+        nowRects[i] = DestinationOf(now.draws[i], sceneWidth, sceneHeight);
+        matchOf[i] = -1;
+        if (now.draws[i].stamp) continue;
+        for (int j = 0; j < before.count; ++j) {
+            if (matched[j] || !SameDraw(now.draws[i], before.draws[j])) continue;
+            matchOf[i] = j;
+            matched[j] = true;
+            break;
+        }
+    }
+
+    for (int j = 0; j < before.count; ++j) {
+        if (!matched[j]) AddToArea(area, DestinationOf(before.draws[j], sceneWidth, sceneHeight));
+    }
+    for (int i = 0; i < now.count; ++i) {
+        if (matchOf[i] < 0) AddToArea(area, nowRects[i]);
+    }
+    // Two unchanged draws that overlap and swapped places in the order (a
+    // re-sort) show the other one on top where they meet.
+    for (int i = 0; i < now.count; ++i) {
+        for (int k = i + 1; k < now.count; ++k) {
+            if (matchOf[i] < 0 || matchOf[k] < 0 || matchOf[i] < matchOf[k]) continue;
+            RECT overlap;
+            if (IntersectRect(&overlap, &nowRects[i], &nowRects[k])) AddToArea(area, overlap);
+        }
+    }
+}
+
+RECT DestinationOf(const PictureDraw& draw, int32_t sceneWidth, int32_t sceneHeight) {
+    RECT rect;
+    rect.left = std::max<int32_t>(draw.x, 0);
+    rect.top = std::max<int32_t>(draw.y, 0);
+    rect.right = std::min<int64_t>(int64_t(draw.x) + draw.source.right - draw.source.left, sceneWidth);
+    rect.bottom = std::min<int64_t>(int64_t(draw.y) + draw.source.bottom - draw.source.top, sceneHeight);
+    if (rect.right < rect.left) rect.right = rect.left;
+    if (rect.bottom < rect.top) rect.bottom = rect.top;
+    return rect;
 }

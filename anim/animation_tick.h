@@ -1,6 +1,8 @@
 // The work of one animation tick on the scene and the cast.
 #pragma once
 
+#include <cstdint>
+
 #include "anim/saver_scene.h"
 #include "platform/win32.h"
 
@@ -25,3 +27,21 @@ void AdvanceScene(SaverScene& scene, ChangedBoxes& changed);
 // Test and benchmark hook: false erases, draws and reports every box on
 // every tick, as if every character had changed.
 void SetUnchangedPicturesSkipped(bool skipped);
+
+// The part of the scene a tick has to erase, redraw and repaint, as disjoint
+// rectangles inside the scene.
+struct SceneArea {
+    RECT rects[4 * kSlotCount];
+    int count = 0;
+};
+
+// Outside the area, drawing `now` over the clean background gives the pixels
+// that drawing `before` gave. Inside it lie every draw of one list that the
+// other lacks, every ground-mark stamp of both (a mark stamped last tick has
+// since gone under the characters drawn before it), and the overlap of two
+// draws that changed their order.
+void FindChangedArea(const TickPictures& before, const TickPictures& now, int32_t sceneWidth, int32_t sceneHeight,
+                     SceneArea& area);
+
+// The scene pixels a draw can change, cut to a scene of the given size.
+RECT DestinationOf(const PictureDraw& draw, int32_t sceneWidth, int32_t sceneHeight);

@@ -1,29 +1,56 @@
 // The cast: loading the three sequences, placing the nine characters at
-// random just outside the scene and ordering them by height.
+// random just outside the scene, ordering them by height, and their choices
+// and respawns while the animation runs.
 #include "anim/cast.h"
 
-#include <cstddef>
 #include <utility>
 
-#include "anim/entry_position.h"
 #include "anim/random.h"
-#include "anim/sequences.h"
+
+const WORD kWalkBitmaps[kWalkFrameCount] = {143, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 132};
+const uint8_t kWalkDurationBytes[kWalkFrameCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+const WORD kTripBitmaps[kTripFrameCount] = {121, 131, 123, 124, 125, 126, 127, 128, 129, 130, 122};
+const uint8_t kTripDurationBytes[kTripFrameCount] = {1, 1, 3, 5, 10, 1, 20, 1, 1, 1, 20};
+
+const WORD kSpellBitmaps[kSpellFrameCount] = {106, 107, 108, 109, 110, 111, 112, 113,
+                                              114, 115, 116, 117, 118, 119, 120};
+const uint8_t kSpellDurationBytes[kSpellFrameCount] = {8, 2, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 namespace {
 
-void LoadSequence(DibImage** frames, uint8_t* durations, const WORD* bitmaps, const uint8_t* durationBytes,
-                  int frameCount) {
-    for (int i = 0; i < frameCount; ++i) {
-        frames[i] = DibLoadResource(bitmaps[i]);
-        durations[i] = durationBytes[i];
+// Rows of the sprite box that may lie above the scene at entry.
+constexpr int32_t kEntryRise = 188;
+
+void LoadSequence(AnimationSequence& sequence, const WORD* bitmaps, const uint8_t* durationBytes,
+                  uint32_t frameCount, int32_t speed) {
+    sequence = AnimationSequence{};
+    for (uint32_t i = 0; i < frameCount; ++i) {
+        sequence.frames[i] = DibLoadResource(bitmaps[i]);
+        sequence.durations[i] = durationBytes[i];
     }
+    sequence.frameCount = frameCount;
+    sequence.speed = speed;
 }
+
+// Top edge for a character from a raw draw: anywhere from 188 rows above the
+// scene down to 189 rows above its bottom, on a multiple of 4.
+int32_t EntryTop(int32_t draw, int32_t sceneHeight) {
+    // A scene with no rows leaves nothing to choose from; avoid the division.
+    const int32_t row = sceneHeight > 0 ? draw % sceneHeight : 0;
+    // Clearing the two low bits of the two's-complement value rounds down,
+    // negative values included (-1 becomes -4).
+    return int32_t(uint32_t(row - kEntryRise) & ~3u);
+}
+
+// Left edge of a character about to walk in: outside the right edge when it
+// walks left, outside the left edge otherwise.
+int32_t EntryLeft(int32_t movingLeft, int32_t sceneWidth) { return movingLeft ? sceneWidth : -kSpriteWidth; }
 
 // Four draws per slot, in this order: two for the direction, one for the
 // height, one for the starting frame.
-void PlaceSlot(CharacterSlot& slot, DibImage** walkFrames, const uint8_t* walkDurations, int32_t sceneWidth,
-               int32_t sceneHeight) {
-    UseSequence(slot, walkFrames, walkDurations, kWalkFrameCount);
+void PlaceSlot(CharacterSlot& slot, const AnimationSequence& walk, int32_t sceneWidth, int32_t sceneHeight) {
+    UseSequence(slot, walk);
 
     const int32_t directionDraw1 = NextRandom();
     const int32_t directionDraw2 = NextRandom();
@@ -35,9 +62,8 @@ void PlaceSlot(CharacterSlot& slot, DibImage** walkFrames, const uint8_t* walkDu
     slot.eraseY = slot.y;
 
     slot.frameIndex = uint32_t(NextRandom() % kWalkFrameCount);
-    slot.countdown = uint8_t(2 * walkDurations[slot.frameIndex]);
+    slot.countdown = uint8_t(2 * walk.durations[slot.frameIndex]);
 
-    slot.speed = 8;
     slot.walkSinceTrip = 0;
     slot.walkSinceSpell = 0;
 }
@@ -52,27 +78,40 @@ DibImage* MirroredCopyOf(DibImage* picture) {
     return mirrored;
 }
 
-template <size_t count>
-void PrepareTable(DibImage* (&mirrored)[count], RECT (&opaque)[count], DibImage* const (&frames)[count]) {
-    for (size_t i = 0; i < count; ++i) {
-        mirrored[i] = MirroredCopyOf(frames[i]);
-        DibOpaqueBounds(frames[i], &opaque[i]);
+void PrepareSequence(AnimationSequence& sequence) {
+    for (uint32_t i = 0; i < sequence.frameCount; ++i) {
+        sequence.mirroredFrames[i] = MirroredCopyOf(sequence.frames[i]);
+        DibOpaqueBounds(sequence.frames[i], &sequence.opaque[i]);
     }
+}
+
+void ReleaseSequence(AnimationSequence& sequence) {
+    for (DibImage*& frame : sequence.frames) DibDestroy(frame);
+    for (DibImage*& frame : sequence.mirroredFrames) DibDestroy(frame);
+}
+
+bool MayBeginSpellOrTrip(const CharacterSlot& slot) {
+    return slot.walkSinceSpell >= kWalkBeforeSpell && slot.walkSinceTrip >= kWalkBeforeTrip;
+}
+
+// The walking counter of the sequence begun is reset; a slot begins every
+// sequence at its first frame.
+void BeginSequence(CharacterSlot& slot, const AnimationSequence& sequence, int32_t& walkSinceBegun) {
+    walkSinceBegun = 0;
+    UseSequence(slot, sequence);
+    slot.frameIndex = 0;
+    slot.countdown = uint8_t(2 * sequence.durations[0]);
 }
 
 }  // namespace
 
 void SetUpCast(SaverScene& scene) {
-    for (DibImage*& frame : scene.spellFrames) frame = nullptr;
-    for (DibImage*& frame : scene.tripFrames) frame = nullptr;
-    for (DibImage*& frame : scene.walkFrames) frame = nullptr;
+    LoadSequence(scene.spellSequence, kSpellBitmaps, kSpellDurationBytes, kSpellFrameCount, 0);
+    // The fall carries her on at walking speed; the trip frames slow her down.
+    LoadSequence(scene.tripSequence, kTripBitmaps, kTripDurationBytes, kTripFrameCount, kWalkingSpeed);
+    LoadSequence(scene.walkSequence, kWalkBitmaps, kWalkDurationBytes, kWalkFrameCount, kWalkingSpeed);
 
-    LoadSequence(scene.spellFrames, scene.spellDurations, kSpellBitmaps, kSpellDurationBytes, kSpellFrameCount);
-    LoadSequence(scene.tripFrames, scene.tripDurations, kTripBitmaps, kTripDurationBytes, kTripFrameCount);
-    LoadSequence(scene.walkFrames, scene.walkDurations, kWalkBitmaps, kWalkDurationBytes, kWalkFrameCount);
-
-    for (CharacterSlot& slot : scene.slots)
-        PlaceSlot(slot, scene.walkFrames, scene.walkDurations, scene.sceneWidth, scene.sceneHeight);
+    for (CharacterSlot& slot : scene.slots) PlaceSlot(slot, scene.walkSequence, scene.sceneWidth, scene.sceneHeight);
     SortSlotsByY(scene);
 
     // The highest character walks through the middle of the scene instead;
@@ -87,11 +126,19 @@ void SetUpCast(SaverScene& scene) {
 }
 
 void PreparePictures(SaverScene& scene) {
-    PrepareTable(scene.walkFramesMirrored, scene.walkFramesOpaque, scene.walkFrames);
-    PrepareTable(scene.tripFramesMirrored, scene.tripFramesOpaque, scene.tripFrames);
-    PrepareTable(scene.spellFramesMirrored, scene.spellFramesOpaque, scene.spellFrames);
+    PrepareSequence(scene.walkSequence);
+    PrepareSequence(scene.tripSequence);
+    PrepareSequence(scene.spellSequence);
     scene.groundMarkMirrored = MirroredCopyOf(scene.groundMark);
     DibOpaqueBounds(scene.groundMark, &scene.groundMarkOpaque);
+}
+
+void ReleaseCast(SaverScene& scene) {
+    ReleaseSequence(scene.spellSequence);
+    ReleaseSequence(scene.tripSequence);
+    ReleaseSequence(scene.walkSequence);
+    DibDestroy(scene.groundMark);
+    DibDestroy(scene.groundMarkMirrored);
 }
 
 // An exchange sort on y. It is not stable: an exchange can carry a slot past
@@ -103,4 +150,38 @@ void SortSlotsByY(SaverScene& scene) {
             if (slots[i].y > slots[j].y) std::swap(slots[i], slots[j]);
         }
     }
+}
+
+void UseSequence(CharacterSlot& slot, const AnimationSequence& sequence) {
+    slot.sequence = &sequence;
+    slot.speed = sequence.speed;
+}
+
+void ChooseWhatFollows(SaverScene& scene, CharacterSlot& slot) {
+    slot.frameIndex = 0;
+
+    const bool spellDrawn = NextRandom() % 3 == 0;
+    if (spellDrawn && MayBeginSpellOrTrip(slot)) {
+        BeginSequence(slot, scene.spellSequence, slot.walkSinceSpell);
+        return;
+    }
+
+    const bool tripDrawn = NextRandom() % 14 == 0;
+    if (tripDrawn && MayBeginSpellOrTrip(slot)) {
+        BeginSequence(slot, scene.tripSequence, slot.walkSinceTrip);
+        return;
+    }
+
+    // Walk on; after a spell that means going back to the walking frames.
+    if (slot.sequence != &scene.walkSequence) UseSequence(slot, scene.walkSequence);
+    slot.countdown = uint8_t(2 * scene.walkSequence.durations[0]);
+}
+
+void RespawnAtEdge(SaverScene& scene, CharacterSlot& slot) {
+    UseSequence(slot, scene.walkSequence);
+    slot.movingLeft = NextRandom() % 2 == 0 ? 1 : 0;
+    slot.y = EntryTop(NextRandom(), scene.sceneHeight);
+    slot.x = EntryLeft(slot.movingLeft, scene.sceneWidth);
+    slot.frameIndex = uint32_t(NextRandom() % kWalkFrameCount);
+    slot.countdown = uint8_t(2 * scene.walkSequence.durations[slot.frameIndex]);
 }

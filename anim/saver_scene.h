@@ -1,51 +1,94 @@
 // The scene and the cast of one saver window: the scene image and its clean
-// background, the sprite frames with their duration bytes, the ground mark
-// and the nine character slots. The scene preparation, the cast set-up and
-// the animation tick work on this record alone; the window that shows it
-// derives from it and owns the images.
+// background, the three sequences, the ground mark and the nine character
+// slots. The cast set-up (cast.h) and the animation tick (animation_tick.h)
+// work on this record alone; the window that shows it derives from it and
+// owns the images.
 #pragma once
 
 #include <cstdint>
 
-#include "anim/cast_tables.h"
-#include "anim/character_slot.h"
-#include "anim/tick_pictures.h"
 #include "dib/dib.h"
+#include "platform/win32.h"
+
+constexpr int kSlotCount = 9;
+constexpr int kWalkFrameCount = 12;
+constexpr int kTripFrameCount = 11;
+constexpr int kSpellFrameCount = 15;
+constexpr int kLongestSequence = kSpellFrameCount;
+constexpr int kSpriteWidth = 170;
+constexpr int kSpriteHeight = 219;
+constexpr int kMarkHeight = 59;
+constexpr int kMarkOffset = 157;  // the mark's top, below the character's
+// The spell frame (wand on the ground) during which the mark is stamped.
+constexpr uint32_t kMarkFrameIndex = 5;
+
+// One animation sequence: walking, tripping or casting a spell.
+struct AnimationSequence {
+    DibImage* frames[kLongestSequence] = {};  // facing left, as stored
+    // The frames turned to face right, made with the cast, so that a tick
+    // only copies pictures.
+    DibImage* mirroredFrames[kLongestSequence] = {};
+    // Where each frame as stored has pixels that are not the key index, so
+    // that a tick draws, erases and repaints only those.
+    RECT opaque[kLongestSequence] = {};
+    uint8_t durations[kLongestSequence] = {};  // a frame shows for twice its byte in ticks
+    uint32_t frameCount = 0;                   // 12, 11 or 15
+    int32_t speed = 0;                         // a slot's speed as the sequence begins
+};
+
+// One animated character of the cast.
+struct CharacterSlot {
+    const AnimationSequence* sequence;  // walkSequence, tripSequence or spellSequence
+    int32_t x;                          // left edge of the 170x219 sprite box
+    int32_t y;                          // top edge; the depth-sort key
+    int32_t eraseX;                     // box last drawn, within 0 .. sceneWidth - 170
+    int32_t eraseY;
+    int32_t movingLeft;                 // 1: toward smaller x, frames drawn as stored
+    uint32_t frameIndex;
+    int32_t speed;                      // pixels moved at each frame advance
+    uint8_t countdown;                  // ticks left before the next frame advance
+    int32_t walkSinceTrip;              // walking ticks since the last trip began, up to 240
+    int32_t walkSinceSpell;             // walking ticks since the last spell began, up to 240
+    int32_t startDelay;                 // ticks to wait before first acting
+};
+
+// What one tick draws into the scene, in drawing order: each character's
+// frame, preceded by the ground mark on the ticks her spell stamps it.
+struct PictureDraw {
+    DibImage* picture;  // a frame or the ground mark, already facing her way
+    int32_t x;          // where the source rectangle's top-left pixel lands
+    int32_t y;
+    RECT source;        // clipped to the scene and to the picture's opaque bounds; may be empty
+    bool stamp;         // the ground mark, stamped into the clean background too
+};
+
+struct TickPictures {
+    PictureDraw draws[2 * kSlotCount];
+    int count = 0;
+};
 
 struct SaverScene {
     int sceneHeight = 0;
     int sceneWidth = 0;
     DibImage* groundMark = nullptr;
-    uint8_t walkDurations[kWalkFrameCount] = {};
-    uint8_t tripDurations[kTripFrameCount] = {};
-    uint8_t spellDurations[kSpellFrameCount] = {};
     int characterCount = 0;
     CharacterSlot slots[kSlotCount] = {};
     DibImage* cleanBackground = nullptr;
-    DibImage* walkFrames[kWalkFrameCount] = {};
-    DibImage* tripFrames[kTripFrameCount] = {};
-    DibImage* spellFrames[kSpellFrameCount] = {};
+    AnimationSequence walkSequence;
+    AnimationSequence tripSequence;
+    AnimationSequence spellSequence;
     int previewMode = 0;  // 1: the scene is scaled into a host's window
     int scene8Bit = 0;    // 1: the scene is 8-bit, 0: 24-bit
     DibImage* sceneImage = nullptr;
 
-    // The frames and the mark turned to face right, made with the cast, so
-    // that a tick only copies pictures.
-    DibImage* walkFramesMirrored[kWalkFrameCount] = {};
-    DibImage* tripFramesMirrored[kTripFrameCount] = {};
-    DibImage* spellFramesMirrored[kSpellFrameCount] = {};
+    // The ground mark turned to face right, and where the stored mark has
+    // pixels, as for the frames.
     DibImage* groundMarkMirrored = nullptr;
-
-    // Where each picture as stored has pixels that are not the key index,
-    // so that a tick draws, erases and repaints only those; the mirrored
-    // copies have them mirrored.
-    RECT walkFramesOpaque[kWalkFrameCount] = {};
-    RECT tripFramesOpaque[kTripFrameCount] = {};
-    RECT spellFramesOpaque[kSpellFrameCount] = {};
     RECT groundMarkOpaque = {};
 
-    // What the last tick drew; until a tick has drawn, the next one erases
-    // and draws every box.
+    // What the last tick drew, so that the next one can tell which parts of
+    // the scene would come out the same; until a tick has drawn, the next
+    // one erases and draws every box.
     TickPictures lastPictures;
     bool lastPicturesKnown = false;
 };

@@ -47,7 +47,7 @@ std::unique_ptr<CSaverWnd> MakeWindowlessSaver(int32_t width, int32_t height, bo
     saver->cleanBackground = DibCreate(width, height, trueColour ? 1 : 0);
     DibCopy(saver->cleanBackground, saver->sceneImage, 0, 0, kKeyOff);
     SetUpCast(*saver);
-    AdoptSpriteColors(*saver, saver->walkFrames[0]);
+    AdoptSpriteColors(*saver, saver->walkSequence.frames[0]);
     saver->characterCount = kSlotCount;
     saver->timerId = 69;
     return saver;
@@ -57,7 +57,7 @@ std::unique_ptr<CSaverWnd> MakeWindowlessSaver(int32_t width, int32_t height, bo
 // timed), so that each tick starts as in the running saver, with whatever
 // the caches lost in between.
 void RunTicks(benchmark::State& state, CSaverWnd& saver, bool paced = false) {
-    if (!saver.sceneImage || !saver.walkFrames[0] || !saver.groundMark) {
+    if (!saver.sceneImage || !saver.walkSequence.frames[0] || !saver.groundMark) {
         state.SkipWithError("the scene or the sprite frames could not be made");
         return;
     }
@@ -98,7 +98,7 @@ void BM_TickThatChangesNothing(benchmark::State& state) {
     const int32_t height = int32_t(state.range(1));
     const bool trueColour = state.range(2) == 24;
     auto saver = MakeWindowlessSaver(width, height, trueColour, !trueColour);
-    if (!saver->sceneImage || !saver->walkFrames[0]) {
+    if (!saver->sceneImage || !saver->walkSequence.frames[0]) {
         state.SkipWithError("the scene or the sprite frames could not be made");
         return;
     }

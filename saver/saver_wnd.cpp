@@ -18,11 +18,6 @@ constexpr UINT kTickPeriod = 32;  // milliseconds
 constexpr int kPreviewSceneWidth = 640;
 constexpr int kPreviewSceneHeight = 480;
 
-template <size_t count>
-void ReleaseImages(DibImage* (&images)[count]) {
-    for (DibImage*& image : images) DibDestroy(image);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)
@@ -59,7 +54,7 @@ BOOL CSaverWnd::CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, 
         return FALSE;
     }
     SetUpCast(*this);
-    AdoptSpriteColors(*this, walkFrames[0]);
+    AdoptSpriteColors(*this, walkSequence.frames[0]);
 
     // A window destroyed while it is being created (a WM_CLOSE handled by the
     // timer error's message box, a host that vanished) must leave the object
@@ -220,21 +215,14 @@ void CSaverWnd::RebuildForHostSize(int width, int height) {
         return;
     }
     SetUpCast(*this);  // the characters walk in again
-    AdoptSpriteColors(*this, walkFrames[0]);
+    AdoptSpriteColors(*this, walkSequence.frames[0]);
     // What the last tick drew lay on the old scene: the next one draws anew.
     lastPicturesKnown = false;
     InvalidateRect(nullptr, FALSE);
 }
 
 void CSaverWnd::ReleaseCastAndBackground() {
-    ReleaseImages(spellFrames);
-    ReleaseImages(tripFrames);
-    ReleaseImages(walkFrames);
-    DibDestroy(groundMark);
-    ReleaseImages(spellFramesMirrored);
-    ReleaseImages(tripFramesMirrored);
-    ReleaseImages(walkFramesMirrored);
-    DibDestroy(groundMarkMirrored);
+    ReleaseCast(*this);
     DibDestroy(cleanBackground);
 }
 

@@ -5,7 +5,6 @@
 #include "anim/animation_tick.h"
 #include "anim/cast.h"
 #include "anim/random.h"
-#include "anim/sequences.h"
 
 namespace animtest {
 
@@ -46,6 +45,17 @@ DibImage* MakeCodedFrame(BYTE code) {
         return x < 10 ? kFacingCode : code;
     });
     return frame;
+}
+
+// A sequence of coded frames: frame i shows code + i.
+void MakeCodedSequence(AnimationSequence& sequence, BYTE code, const uint8_t* durationBytes, int frameCount,
+                       int32_t speed) {
+    for (int i = 0; i < frameCount; ++i) {
+        sequence.frames[i] = MakeCodedFrame(BYTE(code + i));
+        sequence.durations[i] = durationBytes[i];
+    }
+    sequence.frameCount = uint32_t(frameCount);
+    sequence.speed = speed;
 }
 
 DibImage* MakeMark() {
@@ -95,9 +105,9 @@ std::vector<int32_t> DrawsFrom(uint32_t seed, int count) {
 }
 
 bool SameSlot(const CharacterSlot& a, const CharacterSlot& b) {
-    return a.frames == b.frames && a.x == b.x && a.y == b.y && a.eraseX == b.eraseX && a.eraseY == b.eraseY &&
-           a.movingLeft == b.movingLeft && a.frameIndex == b.frameIndex && a.frameCount == b.frameCount &&
-           a.speed == b.speed && a.durations == b.durations && a.countdown == b.countdown &&
+    return a.sequence == b.sequence && a.x == b.x && a.y == b.y && a.eraseX == b.eraseX && a.eraseY == b.eraseY &&
+           a.movingLeft == b.movingLeft && a.frameIndex == b.frameIndex &&
+           a.speed == b.speed && a.countdown == b.countdown &&
            a.walkSinceTrip == b.walkSinceTrip && a.walkSinceSpell == b.walkSinceSpell && a.startDelay == b.startDelay;
 }
 
@@ -152,18 +162,9 @@ void CastFixture::MakeScene(int32_t width, int32_t height, int bitCount, CSaverW
     scene->sceneImage = DibCreate(width, height, bitCount == 24);
     DibCopy(scene->sceneImage, scene->cleanBackground, 0, 0, kKeyOff);
 
-    for (int i = 0; i < kWalkFrameCount; ++i) {
-        scene->walkFrames[i] = MakeCodedFrame(BYTE(kWalkCode + i));
-        scene->walkDurations[i] = kWalkDurationBytes[i];
-    }
-    for (int i = 0; i < kTripFrameCount; ++i) {
-        scene->tripFrames[i] = MakeCodedFrame(BYTE(kTripCode + i));
-        scene->tripDurations[i] = kTripDurationBytes[i];
-    }
-    for (int i = 0; i < kSpellFrameCount; ++i) {
-        scene->spellFrames[i] = MakeCodedFrame(BYTE(kSpellCode + i));
-        scene->spellDurations[i] = kSpellDurationBytes[i];
-    }
+    MakeCodedSequence(scene->walkSequence, kWalkCode, kWalkDurationBytes, kWalkFrameCount, kWalkingSpeed);
+    MakeCodedSequence(scene->tripSequence, kTripCode, kTripDurationBytes, kTripFrameCount, kWalkingSpeed);
+    MakeCodedSequence(scene->spellSequence, kSpellCode, kSpellDurationBytes, kSpellFrameCount, 0);
     scene->groundMark = MakeMark();
     PreparePictures(*scene);
 
@@ -173,9 +174,7 @@ void CastFixture::MakeScene(int32_t width, int32_t height, int bitCount, CSaverW
 
 CharacterSlot CastFixture::WalkingSlot(int32_t x, int32_t y, int32_t movingLeft) const {
     CharacterSlot slot{};
-    slot.frames = scene->walkFrames;
-    slot.durations = scene->walkDurations;
-    slot.frameCount = kWalkFrameCount;
+    slot.sequence = &scene->walkSequence;
     slot.x = x;
     slot.y = y;
     slot.eraseX = x < 0 ? 0 : (x > W - kSpriteWidth ? W - kSpriteWidth : x);
@@ -216,9 +215,9 @@ bool CastFixture::SceneShowsOnlyBackground() const {
 }
 
 void CastFixture::ReleaseMirroredPictures() {
-    for (DibImage*& frame : scene->walkFramesMirrored) DibDestroy(frame);
-    for (DibImage*& frame : scene->tripFramesMirrored) DibDestroy(frame);
-    for (DibImage*& frame : scene->spellFramesMirrored) DibDestroy(frame);
+    for (DibImage*& frame : scene->walkSequence.mirroredFrames) DibDestroy(frame);
+    for (DibImage*& frame : scene->tripSequence.mirroredFrames) DibDestroy(frame);
+    for (DibImage*& frame : scene->spellSequence.mirroredFrames) DibDestroy(frame);
     DibDestroy(scene->groundMarkMirrored);
 }
 
@@ -229,11 +228,7 @@ void CastFixture::PreparePicturesAgain() {
 
 void CastFixture::ReleaseScene() {
     if (!scene) return;
-    for (DibImage*& frame : scene->walkFrames) DibDestroy(frame);
-    for (DibImage*& frame : scene->tripFrames) DibDestroy(frame);
-    for (DibImage*& frame : scene->spellFrames) DibDestroy(frame);
-    DibDestroy(scene->groundMark);
-    ReleaseMirroredPictures();
+    ReleaseCast(*scene);
     DibDestroy(scene->cleanBackground);
     DibDestroy(scene->sceneImage);
     scene = nullptr;

@@ -51,9 +51,8 @@ TEST_F(CastSetUp, SeedOnePlacesSortsAndStaggersTheNineSlots) {
         EXPECT_EQ(slot.frameIndex, placed.frameIndex);
         EXPECT_EQ(slot.x, placed.movingLeft ? 640 : -170);
         EXPECT_EQ(slot.eraseX, placed.movingLeft ? 470 : 0);
-        EXPECT_EQ(slot.frames, scene->walkFrames);
-        EXPECT_EQ(slot.durations, scene->walkDurations);
-        EXPECT_EQ(slot.frameCount, 12u);
+        EXPECT_EQ(slot.sequence, &scene->walkSequence);
+        EXPECT_EQ(slot.sequence->frameCount, 12u);
         EXPECT_EQ(slot.countdown, 2);
         EXPECT_EQ(slot.speed, 8);
         EXPECT_EQ(slot.walkSinceTrip, 0);
@@ -75,11 +74,11 @@ TEST_F(CastSetUp, DurationTablesHoldTheRhythm) {
     const uint8_t trip[11] = {1, 1, 3, 5, 10, 1, 20, 1, 1, 1, 20};
     const uint8_t spell[15] = {8, 2, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(std::vector<uint8_t>(walk, walk + 12),
-              std::vector<uint8_t>(scene->walkDurations, scene->walkDurations + 12));
+              std::vector<uint8_t>(scene->walkSequence.durations, scene->walkSequence.durations + 12));
     EXPECT_EQ(std::vector<uint8_t>(trip, trip + 11),
-              std::vector<uint8_t>(scene->tripDurations, scene->tripDurations + 11));
+              std::vector<uint8_t>(scene->tripSequence.durations, scene->tripSequence.durations + 11));
     EXPECT_EQ(std::vector<uint8_t>(spell, spell + 15),
-              std::vector<uint8_t>(scene->spellDurations, scene->spellDurations + 15));
+              std::vector<uint8_t>(scene->spellSequence.durations, scene->spellSequence.durations + 15));
 }
 
 class SortSlots : public CastFixture {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/changed_area.h"
+#include "anim/animation_tick.h"
 
 namespace {
 

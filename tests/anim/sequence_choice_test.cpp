@@ -1,6 +1,6 @@
 // The choice at the end of a walking cycle or a spell.
 #include "anim/random.h"
-#include "anim/sequence_choice.h"
+#include "anim/cast.h"
 #include "cast_fixture.h"
 
 namespace animtest {
@@ -54,26 +54,24 @@ TEST_F(SequenceChoice, DrawsAndGatesDecide) {
         EXPECT_EQ(slot.x, 300);
         switch (c.next) {
         case kSpell:
-            EXPECT_EQ(slot.frames, scene->spellFrames);
-            EXPECT_EQ(slot.durations, scene->spellDurations);
-            EXPECT_EQ(slot.frameCount, 15u);
+            EXPECT_EQ(slot.sequence, &scene->spellSequence);
+            EXPECT_EQ(slot.sequence->frameCount, 15u);
             EXPECT_EQ(slot.speed, 0);
             EXPECT_EQ(slot.countdown, 16);
             EXPECT_EQ(slot.walkSinceSpell, 0);
             EXPECT_EQ(slot.walkSinceTrip, c.sinceTrip);
             break;
         case kTrip:
-            EXPECT_EQ(slot.frames, scene->tripFrames);
-            EXPECT_EQ(slot.durations, scene->tripDurations);
-            EXPECT_EQ(slot.frameCount, 11u);
+            EXPECT_EQ(slot.sequence, &scene->tripSequence);
+            EXPECT_EQ(slot.sequence->frameCount, 11u);
             EXPECT_EQ(slot.speed, 8);
             EXPECT_EQ(slot.countdown, 2);
             EXPECT_EQ(slot.walkSinceTrip, 0);
             EXPECT_EQ(slot.walkSinceSpell, c.sinceSpell);
             break;
         case kWalk:
-            EXPECT_EQ(slot.frames, scene->walkFrames);
-            EXPECT_EQ(slot.frameCount, 12u);
+            EXPECT_EQ(slot.sequence, &scene->walkSequence);
+            EXPECT_EQ(slot.sequence->frameCount, 12u);
             EXPECT_EQ(slot.countdown, 2);
             EXPECT_EQ(slot.walkSinceSpell, c.sinceSpell);
             EXPECT_EQ(slot.walkSinceTrip, c.sinceTrip);
@@ -85,17 +83,14 @@ TEST_F(SequenceChoice, DrawsAndGatesDecide) {
 TEST_F(SequenceChoice, FinishedSpellAlwaysWalksOn) {
     SeedWhere([] { return NextRandom() % 3 == 0; });
     CharacterSlot slot = WalkingSlot(300, 100, 0);
-    slot.frames = scene->spellFrames;
-    slot.durations = scene->spellDurations;
-    slot.frameCount = 15;
+    slot.sequence = &scene->spellSequence;
     slot.frameIndex = 15;
     slot.speed = 0;
     slot.walkSinceSpell = 0;
     slot.walkSinceTrip = 240;
     ChooseWhatFollows(*scene, slot);
-    EXPECT_EQ(slot.frames, scene->walkFrames);
-    EXPECT_EQ(slot.durations, scene->walkDurations);
-    EXPECT_EQ(slot.frameCount, 12u);
+    EXPECT_EQ(slot.sequence, &scene->walkSequence);
+    EXPECT_EQ(slot.sequence->frameCount, 12u);
     EXPECT_EQ(slot.frameIndex, 0u);
     EXPECT_EQ(slot.speed, 8);
     EXPECT_EQ(slot.countdown, 2);

@@ -40,7 +40,7 @@ TEST_F(TickClip, SpriteShowsExactlyItsPartInsideTheScene) {
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << (p.movingLeft ? " left" : " right"));
         MakeScene(640, 480);
-        Replace(scene->walkFrames[0], MakeRuler(kSpriteWidth, kSpriteHeight));
+        Replace(scene->walkSequence.frames[0], MakeRuler(kSpriteWidth, kSpriteHeight));
         scene->slots[0] = WalkingSlot(p.x, p.y, p.movingLeft);
         Tick();
         EXPECT_TRUE(ImageMatches(scene->sceneImage, [p](int32_t x, int32_t y) {
@@ -66,8 +66,7 @@ TEST_F(TickClip, MarkShowsExactlyItsPartInsideTheScene) {
         MakeScene(640, 480);
         Replace(scene->groundMark, MakeRuler(kSpriteWidth, kMarkHeight));
         CharacterSlot slot = WalkingSlot(p.x, p.y, p.movingLeft);
-        slot.frames = scene->spellFrames;
-        slot.frameCount = 15;
+        slot.sequence = &scene->spellSequence;
         slot.frameIndex = 5;
         scene->slots[0] = slot;
         Tick();
@@ -94,8 +93,7 @@ TEST_F(TickClip, MarkLiesUnderTheFrontOfTheCharacter) {
         SCOPED_TRACE(movingLeft);
         MakeScene(640, 480);
         CharacterSlot slot = WalkingSlot(200, 100, movingLeft);
-        slot.frames = scene->spellFrames;
-        slot.frameCount = 15;
+        slot.sequence = &scene->spellSequence;
         slot.frameIndex = 5;
         scene->slots[0] = slot;
         Tick();
@@ -112,8 +110,7 @@ TEST_F(TickClip, MarkLiesUnderTheFrontOfTheCharacter) {
 TEST_F(TickClip, TrueColourSceneTakesSpriteAndMarkColours) {
     MakeScene(1920, 1080, 24);
     CharacterSlot slot = WalkingSlot(1000, 500, 0);
-    slot.frames = scene->spellFrames;
-    slot.frameCount = 15;
+    slot.sequence = &scene->spellSequence;
     slot.frameIndex = 5;
     scene->slots[0] = slot;
     Tick();

@@ -42,7 +42,7 @@ TEST_F(TickRhythm, WalkCycleTakesTwentyFourTicksAndCoversEightyEightPixels) {
         EXPECT_EQ(Slot().x, 400 - 8 * std::min(tick / 2, 11));
     }
     EXPECT_EQ(Slot().x, 312);
-    EXPECT_EQ(Slot().frames, scene->walkFrames);
+    EXPECT_EQ(Slot().sequence, &scene->walkSequence);
     EXPECT_EQ(Slot().frameIndex, 0u);
     EXPECT_EQ(Slot().countdown, 2);
     EXPECT_EQ(Slot().walkSinceSpell, 24);
@@ -61,7 +61,7 @@ TEST_F(TickRhythm, SpellTakesFiftyFourTicksInPlaceAndStampsOnTicks35And36) {
     const uint32_t seed = SeedWhere([] { return NextRandom() % 3 == 0; });
     const std::vector<int32_t> draws = DrawsFrom(seed, 4);
     Tick();
-    ASSERT_EQ(Slot().frames, scene->spellFrames);
+    ASSERT_EQ(Slot().sequence, &scene->spellSequence);
     EXPECT_EQ(Slot().walkSinceSpell, 0);
 
     const int32_t markTop = 100 + 157;
@@ -84,9 +84,8 @@ TEST_F(TickRhythm, SpellTakesFiftyFourTicksInPlaceAndStampsOnTicks35And36) {
         }
     }
     EXPECT_EQ(tick, 54);
-    EXPECT_EQ(Slot().frames, scene->walkFrames);
-    EXPECT_EQ(Slot().durations, scene->walkDurations);
-    EXPECT_EQ(Slot().frameCount, 12u);
+    EXPECT_EQ(Slot().sequence, &scene->walkSequence);
+    EXPECT_EQ(Slot().sequence->frameCount, 12u);
     EXPECT_EQ(Slot().frameIndex, 0u);
     EXPECT_EQ(Slot().countdown, 2);
     EXPECT_EQ(Slot().speed, 8);
@@ -103,7 +102,7 @@ TEST_F(TickRhythm, TripTakes128TicksAnd25PixelsThenRespawnsAtAnEdge) {
     PutAtEndOfWalkCycle(300, 100);
     SeedWhere([] { return NextRandom() % 3 != 0 && NextRandom() % 14 == 0; });
     Tick();
-    ASSERT_EQ(Slot().frames, scene->tripFrames);
+    ASSERT_EQ(Slot().sequence, &scene->tripSequence);
     EXPECT_EQ(Slot().walkSinceTrip, 0);
 
     const int kTicksPerFrame[11] = {2, 2, 6, 10, 20, 2, 40, 2, 2, 2, 40};
@@ -125,9 +124,8 @@ TEST_F(TickRhythm, TripTakes128TicksAnd25PixelsThenRespawnsAtAnEdge) {
     EXPECT_EQ(tick, 128);
     EXPECT_EQ(expectedX, 300 - 25);
     // Back at the left edge, walking right, at a new height.
-    EXPECT_EQ(Slot().frames, scene->walkFrames);
-    EXPECT_EQ(Slot().durations, scene->walkDurations);
-    EXPECT_EQ(Slot().frameCount, 12u);
+    EXPECT_EQ(Slot().sequence, &scene->walkSequence);
+    EXPECT_EQ(Slot().sequence->frameCount, 12u);
     EXPECT_EQ(Slot().movingLeft, 0);
     EXPECT_EQ(Slot().x, -170);
     EXPECT_EQ(Slot().y, 36);

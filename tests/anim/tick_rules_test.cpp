@@ -117,11 +117,11 @@ TEST_F(TickRules, CharacterCountIsHeldToTheNineSlots) {
         for (int i = 0; i < kSlotCount; ++i) scene->slots[i] = WalkingSlot(40 * i, 20 * i, 1);
         scene->characterCount = c.characterCount;
         DibImage* const cleanBackground = scene->cleanBackground;
-        DibImage* const firstWalkFrame = scene->walkFrames[0];
+        DibImage* const firstWalkFrame = scene->walkSequence.frames[0];
         Tick();
         for (int i = 0; i < kSlotCount; ++i) EXPECT_EQ(scene->slots[i].countdown, i < c.slotsThatAct ? 1 : 2);
         EXPECT_EQ(scene->cleanBackground, cleanBackground);
-        EXPECT_EQ(scene->walkFrames[0], firstWalkFrame);
+        EXPECT_EQ(scene->walkSequence.frames[0], firstWalkFrame);
         EXPECT_EQ(scene->characterCount, c.characterCount);
         ReleaseScene();
     }
@@ -185,11 +185,9 @@ TEST_F(TickRules, WalkingCountersCountOnlyWalkingTicksAndStopAt240) {
         SCOPED_TRACE(c.name);
         CharacterSlot slot = WalkingSlot(300, 100, 1);
         if (c.sequence == 1) {
-            slot.frames = scene->tripFrames;
-            slot.frameCount = 11;
+            slot.sequence = &scene->tripSequence;
         } else if (c.sequence == 2) {
-            slot.frames = scene->spellFrames;
-            slot.frameCount = 15;
+            slot.sequence = &scene->spellSequence;
         }
         slot.frameIndex = c.frameIndex;
         slot.startDelay = c.startDelay;

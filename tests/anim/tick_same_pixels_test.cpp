@@ -21,22 +21,10 @@
 namespace animtest {
 namespace {
 
-template <size_t count>
-void ReleaseAll(DibImage* (&images)[count]) {
-    for (DibImage*& image : images) DibDestroy(image);
-}
-
 // A scene record that owns its images.
 struct OwnedScene : SaverScene {
     ~OwnedScene() {
-        ReleaseAll(walkFrames);
-        ReleaseAll(tripFrames);
-        ReleaseAll(spellFrames);
-        ReleaseAll(walkFramesMirrored);
-        ReleaseAll(tripFramesMirrored);
-        ReleaseAll(spellFramesMirrored);
-        DibDestroy(groundMark);
-        DibDestroy(groundMarkMirrored);
+        ReleaseCast(*this);
         DibDestroy(cleanBackground);
         DibDestroy(sceneImage);
     }
@@ -76,7 +64,7 @@ std::unique_ptr<OwnedScene> MakeScene(const SceneCase& c) {
     }
     SeedRandom(c.seed);
     SetUpCast(*scene);
-    AdoptSpriteColors(*scene, scene->walkFrames[0]);
+    AdoptSpriteColors(*scene, scene->walkSequence.frames[0]);
     scene->characterCount = c.characterCount;
     return scene;
 }
@@ -156,9 +144,9 @@ std::string ChangeOutside(const DibImage* now, const DibImage* before, const Cha
 // Which of the scene's own tables a slot points into: 0 walk, 1 trip,
 // 2 spell, -1 none.
 int SequenceOf(const SaverScene& scene, const CharacterSlot& slot) {
-    if (slot.frames == scene.walkFrames && slot.durations == scene.walkDurations) return 0;
-    if (slot.frames == scene.tripFrames && slot.durations == scene.tripDurations) return 1;
-    if (slot.frames == scene.spellFrames && slot.durations == scene.spellDurations) return 2;
+    if (slot.sequence == &scene.walkSequence) return 0;
+    if (slot.sequence == &scene.tripSequence) return 1;
+    if (slot.sequence == &scene.spellSequence) return 2;
     return -1;
 }
 
@@ -169,7 +157,7 @@ int SequenceOf(const SaverScene& scene, const CharacterSlot& slot) {
         const bool same = SequenceOf(a, s) == SequenceOf(b, t) && SequenceOf(a, s) >= 0 && s.x == t.x &&
                           s.y == t.y && s.eraseX == t.eraseX && s.eraseY == t.eraseY &&
                           s.movingLeft == t.movingLeft && s.frameIndex == t.frameIndex &&
-                          s.frameCount == t.frameCount && s.speed == t.speed && s.countdown == t.countdown &&
+                          s.speed == t.speed && s.countdown == t.countdown &&
                           s.walkSinceTrip == t.walkSinceTrip && s.walkSinceSpell == t.walkSinceSpell &&
                           s.startDelay == t.startDelay;
         if (!same) return ::testing::AssertionFailure() << "slot " << i << " differs";
@@ -218,7 +206,7 @@ TEST_P(TickSamePixels, EveryTickLeavesWhatTheFullRedrawLeaves) {
     const SceneCase& c = GetParam();
     auto fast = MakeScene(c);
     auto plain = MakeScene(c);
-    ASSERT_TRUE(fast->sceneImage && fast->cleanBackground && fast->walkFrames[0] && fast->groundMark);
+    ASSERT_TRUE(fast->sceneImage && fast->cleanBackground && fast->walkSequence.frames[0] && fast->groundMark);
     ASSERT_TRUE(plain->sceneImage && plain->cleanBackground);
     // What the screen shows: the scene as of each repaint of the fast tick.
     std::unique_ptr<OwnedScene> shown = std::make_unique<OwnedScene>();
@@ -262,7 +250,7 @@ TEST_P(TickSamePixels, EveryTickLeavesWhatTheFullRedrawLeaves) {
 
         if (fastBoxes.count == 0) ++tally.ticksWithoutChange;
         for (int i = 0; i < kSlotCount; ++i) {
-            if (slotsBefore[i].frames == fast->spellFrames && slotsBefore[i].frameIndex == 5) ++tally.spellMarks;
+            if (slotsBefore[i].sequence == &fast->spellSequence && slotsBefore[i].frameIndex == 5) ++tally.spellMarks;
         }
         tally.reportedArea += AreaOf(fastBoxes, c.width, c.height);
         tally.referenceArea += AreaOf(plainBoxes, c.width, c.height);
@@ -279,7 +267,7 @@ TEST(TickWithoutSkipping, ReportsEveryBoxThePlainTickReports) {
     const SceneCase c{"", 640, 480, 8, 9, 31, 2000};
     auto fast = MakeScene(c);
     auto plain = MakeScene(c);
-    ASSERT_TRUE(fast->sceneImage && plain->sceneImage && fast->walkFrames[0]);
+    ASSERT_TRUE(fast->sceneImage && plain->sceneImage && fast->walkSequence.frames[0]);
     SetUnchangedPicturesSkipped(false);
     for (int tick = 1; tick <= c.ticks; ++tick) {
         SCOPED_TRACE(testing::Message() << "tick " << tick);

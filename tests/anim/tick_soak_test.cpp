@@ -22,11 +22,7 @@ protected:
     // The real frames and placement on this test's own scene.
     void SetUpRealCast(const SoakCase& c) {
         MakeScene(c.width, c.height, c.bitCount);
-        for (DibImage*& frame : scene->walkFrames) DibDestroy(frame);
-        for (DibImage*& frame : scene->tripFrames) DibDestroy(frame);
-        for (DibImage*& frame : scene->spellFrames) DibDestroy(frame);
-        DibDestroy(scene->groundMark);
-        ReleaseMirroredPictures();
+        ReleaseCast(*scene);
         SeedRandom(c.seed);
         SetUpCast(*scene);
         scene->characterCount = c.characterCount;
@@ -35,14 +31,14 @@ protected:
     ::testing::AssertionResult SlotsArePlayable() const {
         for (int i = 0; i < kSlotCount; ++i) {
             const CharacterSlot& s = scene->slots[i];
-            const bool walking = s.frames == scene->walkFrames && s.durations == scene->walkDurations &&
-                                 s.frameCount == 12;
-            const bool tripping = s.frames == scene->tripFrames && s.durations == scene->tripDurations &&
-                                  s.frameCount == 11;
-            const bool casting = s.frames == scene->spellFrames && s.durations == scene->spellDurations &&
-                                 s.frameCount == 15;
+            const bool walking = s.sequence == &scene->walkSequence &&
+                                 s.sequence->frameCount == 12;
+            const bool tripping = s.sequence == &scene->tripSequence &&
+                                 s.sequence->frameCount == 11;
+            const bool casting = s.sequence == &scene->spellSequence &&
+                                 s.sequence->frameCount == 15;
             if (!walking && !tripping && !casting) return ::testing::AssertionFailure() << "slot " << i << " sequence";
-            if (s.frameIndex >= s.frameCount) return ::testing::AssertionFailure() << "slot " << i << " frame";
+            if (s.frameIndex >= s.sequence->frameCount) return ::testing::AssertionFailure() << "slot " << i << " frame";
             if (s.x < -kSpriteWidth || s.x > W) return ::testing::AssertionFailure() << "slot " << i << " x " << s.x;
             if (s.eraseX < 0 || s.eraseX > W - kSpriteWidth) {
                 return ::testing::AssertionFailure() << "slot " << i << " eraseX " << s.eraseX;

@@ -112,18 +112,18 @@ TEST_F(SaverWndTest, RefusedTimerShowsTimerErrorOnceAndTheWindowStays) {
 TEST_F(SaverWndTest, CloseReleasesTheCastAndBackgroundButKeepsTheScene) {
     ASSERT_TRUE(CreatePreview());
     ASSERT_NE(window.cleanBackground, nullptr);
-    for (DibImage* frame : window.walkFrames) ASSERT_NE(frame, nullptr);
-    ASSERT_NE(window.tripFrames[10], nullptr);
-    ASSERT_NE(window.spellFrames[0], nullptr);
+    for (uint32_t i = 0; i < kWalkFrameCount; ++i) ASSERT_NE(window.walkSequence.frames[i], nullptr);
+    ASSERT_NE(window.tripSequence.frames[10], nullptr);
+    ASSERT_NE(window.spellSequence.frames[0], nullptr);
     ASSERT_NE(window.groundMark, nullptr);
     HWND handle = window.m_hWnd;
 
     ::SendMessage(handle, WM_CLOSE, 0, 0);
     EXPECT_FALSE(::IsWindow(handle));
     EXPECT_EQ(window.m_hWnd, nullptr);
-    for (DibImage* frame : window.walkFrames) EXPECT_EQ(frame, nullptr);
-    EXPECT_EQ(window.tripFrames[10], nullptr);
-    EXPECT_EQ(window.spellFrames[0], nullptr);
+    for (uint32_t i = 0; i < kWalkFrameCount; ++i) EXPECT_EQ(window.walkSequence.frames[i], nullptr);
+    EXPECT_EQ(window.tripSequence.frames[10], nullptr);
+    EXPECT_EQ(window.spellSequence.frames[0], nullptr);
     EXPECT_EQ(window.groundMark, nullptr);
     EXPECT_EQ(window.cleanBackground, nullptr);
     EXPECT_NE(window.sceneImage, nullptr);  // the destructor releases it

@@ -12,7 +12,6 @@
 
 #include "anim/cast.h"
 #include "anim/random.h"
-#include "anim/sequences.h"
 #include "platform/linux/testing.h"
 #include "saver/saver_wnd.h"
 
@@ -84,10 +83,7 @@ protected:
     }
 
     void TearDown() override {
-        for (DibImage*& frame : window.walkFrames) DibDestroy(frame);
-        for (DibImage*& frame : window.tripFrames) DibDestroy(frame);
-        for (DibImage*& frame : window.spellFrames) DibDestroy(frame);
-        DibDestroy(window.groundMark);
+        ReleaseCast(window);
         DibDestroy(window.cleanBackground);
         // The window's destructor releases the scene image.
     }
@@ -102,7 +98,7 @@ protected:
         int index = -1;
         for (int i = 0; i < kSlotCount; ++i) {
             const CharacterSlot& slot = window.slots[i];
-            if (slot.frames == window.walkFrames && slot.frameIndex == 0 && slot.countdown == 2 &&
+            if (slot.sequence == &window.walkSequence && slot.frameIndex == 0 && slot.countdown == 2 &&
                 slot.startDelay == 0 && slot.x >= 100 && slot.x <= kWidth - 270) {
                 index = i;
                 break;
@@ -121,7 +117,7 @@ protected:
             EXPECT_EQ(now.x, start.x + step * advances) << "tick " << tick;
             if (tick < 24) {
                 EXPECT_EQ(now.frameIndex, uint32_t(tick / 2)) << "tick " << tick;
-                EXPECT_EQ(now.frames, window.walkFrames) << "tick " << tick;
+                EXPECT_EQ(now.sequence, &window.walkSequence) << "tick " << tick;
             } else {
                 // The cycle is over: the next sequence starts at its first frame.
                 EXPECT_EQ(now.frameIndex, 0u);
@@ -174,7 +170,7 @@ protected:
 
 TEST_F(SoakTest, NineCharactersForALongRunLeakNothingAndKeepTheirRhythm) {
     ASSERT_NE(window.groundMark, nullptr);
-    for (DibImage* frame : window.walkFrames) ASSERT_NE(frame, nullptr);
+    for (uint32_t i = 0; i < window.walkSequence.frameCount; ++i) ASSERT_NE(window.walkSequence.frames[i], nullptr);
 
     for (int tick = 0; tick < kSettleTicks; ++tick) Tick();
     const Usage settled = MeasureUsage();
@@ -188,8 +184,8 @@ TEST_F(SoakTest, NineCharactersForALongRunLeakNothingAndKeepTheirRhythm) {
         // Sampled, so the run stays as cheap as the saver's own ticks.
         if (ticks % 64 == 0) {
             for (const CharacterSlot& slot : window.slots) {
-                spellsSeen += slot.frames == window.spellFrames;
-                tripsSeen += slot.frames == window.tripFrames;
+                spellsSeen += slot.sequence == &window.spellSequence;
+                tripsSeen += slot.sequence == &window.tripSequence;
             }
         }
     }
