@@ -18,17 +18,52 @@ using lumo_test::SaverRun;
 
 class XFaultTest : public SaverRun {};
 
-TEST_F(XFaultTest, ServerKilledWhileTheSaverRunsEndsItWithinASecond) {
-    StartServer();
-    Run({"/s"});
-    ASSERT_NE(FindSaverWindow(), 0u);
-    Pause(300);
+// The server killed while the program runs in each of its modes: it ends
+// within a second with 0, and its exit hook, which needs no X, still
+// stores the next seed.
+enum class Mode { kFullScreen, kPreview, kDialog, kHack };
+
+class ServerLossTest : public SaverRun, public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(ServerLossTest, EndsWithinASecondAndStoresTheSeed) {
+    StartServer({"640x480x24"});
+    switch (GetParam()) {
+        case Mode::kFullScreen:
+            Run({"/s"});
+            ASSERT_NE(FindSaverWindow(), 0u);
+            break;
+        case Mode::kPreview:
+            Run({"/p", std::to_string(x->CreatePlainWindow(0, 0, 152, 112))});
+            break;
+        case Mode::kDialog:
+            Run({});
+            ASSERT_NE(x->FindWindow("LumoDialog", "", 10000), 0u);
+            break;
+        case Mode::kHack:
+            Run({"--root"});
+            break;
+    }
+    Pause(500);
+    ASSERT_TRUE(StillRunning(0));
     x.reset();
     server->Kill();
     const auto killed = std::chrono::steady_clock::now();
     EXPECT_TRUE(EndsWithZero(1000));
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(1));
+    EXPECT_NE(ReadStore().find("\"RandomSeed\"=hex:"), std::string::npos) << ReadStore();
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ServerLossTest,
+                         ::testing::Values(Mode::kFullScreen, Mode::kPreview, Mode::kDialog, Mode::kHack),
+                         [](const ::testing::TestParamInfo<Mode>& info) -> std::string {
+                             switch (info.param) {
+                                 case Mode::kFullScreen: return "FullScreen";
+                                 case Mode::kPreview: return "Preview";
+                                 case Mode::kDialog: return "Dialog";
+                                 case Mode::kHack: return "Hack";
+                             }
+                             return "";
+                         });
 
 TEST_F(XFaultTest, SigtermEndsTheSaverAtOnceWithZero) {
     StartServer();

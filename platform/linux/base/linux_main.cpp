@@ -74,6 +74,10 @@ int FinishRun(int exitCode, const lumo::HackOptions& options, bool hosted, const
     return exitCode;
 }
 
+void RunExitHook() {
+    if (CWinApp* app = AfxGetApp()) app->ExitInstance();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +108,10 @@ int main(int argc, char** argv) {
     __argc = argc;
     __argv = argv;
     ApplyBenchmarkSwitches();
+    // A lost X server ends the program at once; the exit hook needs no X,
+    // so it still stores its seed then.
+    lumo::SetConnectionLossHook(RunExitHook);
     int exitCode = AfxWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    lumo::SetConnectionLossHook(nullptr);  // the exit hook has run
     return FinishRun(exitCode, options, hosted, name);
 }

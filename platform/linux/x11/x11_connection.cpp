@@ -22,10 +22,20 @@ int RecordError(::Display*, XErrorEvent*) {
 // ignored as well; Windows reports such failures through return values only.
 int IgnoreError(::Display*, XErrorEvent*) { return 0; }
 
+// Belongs to the process, as the signal pipe does: a reset of the layer keeps it.
+void (*connectionLossHook)() = nullptr;
+
 // The server went away or the connection broke: nothing can be drawn or
 // read any more, so the program ends at once, quietly and successfully, as a
-// saver whose session ended should. Xlib must not be called again here.
-int EndOnConnectionLoss(::Display*) { _exit(0); }
+// saver whose session ended should, once the hook has done what needs no X.
+// Xlib must not be called again here; should the hook do so, Xlib comes
+// back here and the program ends without it.
+int EndOnConnectionLoss(::Display*) {
+    void (*hook)() = connectionLossHook;
+    connectionLossHook = nullptr;
+    if (hook) hook();
+    _exit(0);
+}
 
 // Xlib runs the close hooks of a display newest first, and Xft, closing
 // its fonts in its hook, frees their glyph sets through Render. When Xft
@@ -39,6 +49,8 @@ void HookRenderBeforeXft(::Display* display) {
 }
 
 }  // namespace
+
+void SetConnectionLossHook(void (*hook)()) { connectionLossHook = hook; }
 
 X11Connection& X11() {
     LayerState& layer = Layer();

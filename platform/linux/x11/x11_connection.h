@@ -20,6 +20,11 @@ struct X11Connection {
 // when there is no server, and the memory operations keep working.
 X11Connection& X11();
 
+// Called once when the connection is lost, just before the program ends
+// with 0: what must still be done needs no X (the exit hook's stored seed).
+// Xlib may not be called from it. Null sets none.
+void SetConnectionLossHook(void (*hook)());
+
 // True once the connection was asked for and no server answered.
 bool X11DisplayMissing();
 // The display the connection tries: $DISPLAY, "" when it is not set.
