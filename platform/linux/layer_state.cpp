@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "wayland/wl_backend.h"
+
 namespace lumo {
 
 namespace {
@@ -96,6 +98,7 @@ void ResetLayer() {
         XSync(state->x11.display, True);
         keptDisplay = state->x11.display;
     }
+    ReleaseWayland();
     FreeMemoryBlocks(state->gdi);
     current.store(nullptr, std::memory_order_release);
     delete state;

@@ -33,6 +33,8 @@
 
 namespace lumo {
 
+struct WaylandState;
+
 struct LayerState {
     // The X connection (x11/x11_connection.cpp), opened on first use.
     X11Connection x11;
@@ -62,6 +64,10 @@ struct LayerState {
     // lock has run out (later waits are then shorter).
     HandleTable<OpenKey> registryKeys{kTagKey};
     std::atomic<bool> registryLockWaitRanOut{false};
+
+    // The compositor's connection and what was made on it (wayland/), when
+    // the run is on Wayland; freed by ReleaseWayland().
+    WaylandState* wayland = nullptr;
 };
 
 // The record, made on first use.

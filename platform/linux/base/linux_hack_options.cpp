@@ -45,6 +45,14 @@ std::string TakeCount(const std::string& name, const std::string& value, Reading
     return "";
 }
 
+template <ForcedBackend backend>
+std::string TakeBackend(const std::string&, const std::string&, Reading* reading) {
+    ForcedBackend& chosen = reading->options.backend;
+    if (chosen != ForcedBackend::Automatic && chosen != backend) return "--x11 and --wayland exclude each other";
+    chosen = backend;
+    return "";
+}
+
 template <HackOptions::Action action>
 std::string TakeAction(const std::string&, const std::string&, Reading* reading) {
     reading->options.action = action;
@@ -60,6 +68,12 @@ const OptionEntry kOptions[] = {
      "stays as it is. Without a window (none named,\n"
      "no $XSCREENSAVER_WINDOW): full screen.",
      TakeCount},
+    {"--wayland", nullptr,
+     "the full-screen saver (or --root) on the Wayland\n"
+     "compositor; the default where it offers the layer\n"
+     "shell. On its own: full screen.",
+     TakeBackend<ForcedBackend::Wayland>},
+    {"--x11", nullptr, "the same on the X server (also XWayland)", TakeBackend<ForcedBackend::X11>},
     {"--help -help -h", nullptr, "show this help and exit", TakeAction<HackOptions::Action::Help>},
     {"--version", nullptr, "show the version and exit", TakeAction<HackOptions::Action::Version>},
 };
@@ -231,8 +245,8 @@ std::string HackUsage(const std::string& name) {
            "\n"
            "Settings: $XDG_CONFIG_HOME/lumo-saver/user.reg (~/.config without it).\n"
            "Exit status: 0 when it ran or ended normally; 1 when the display cannot be\n"
-           "opened; 2 for bad options. Run by a daemon, it ends by the signal that\n"
-           "stopped it.\n";
+           "opened; 2 for bad options, or when the window system named cannot start.\n"
+           "Run by a daemon, it ends by the signal that stopped it.\n";
 }
 
 }  // namespace lumo

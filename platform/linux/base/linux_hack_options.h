@@ -14,6 +14,9 @@
 
 namespace lumo {
 
+// The window system a run asks for: chosen for it, or forced by --x11 or --wayland.
+enum class ForcedBackend { Automatic, X11, Wayland };
+
 struct HackOptions {
     enum class Action {
         WindowsSwitches,    // not ours: the Windows switches decide
@@ -31,6 +34,7 @@ struct HackOptions {
     Target target = Target::FullScreen;
     unsigned long windowId = 0;
     int characterCount = -1;  // 1 to 9 when --count was given
+    ForcedBackend backend = ForcedBackend::Automatic;
     std::string error;
 };
 

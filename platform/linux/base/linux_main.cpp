@@ -12,6 +12,8 @@
 #include "../../framework/afx.h"
 #include "anim/animation_tick.h"
 #include "app/match_switch.h"
+#include "linux_backend.h"
+#include "linux_backend_choice.h"
 #include "linux_hack_options.h"
 #include "linux_stop_signals.h"
 #include "../x11/x11_connection.h"
@@ -78,6 +80,15 @@ void RunExitHook() {
     if (CWinApp* app = AfxGetApp()) app->ExitInstance();
 }
 
+// What the run the arguments ask for needs of the window system.
+lumo::RunKind RunKindOf(const lumo::HackOptions& options, int argc, char** argv) {
+    if (options.action == lumo::HackOptions::Action::Run) {
+        if (options.target == lumo::HackOptions::Target::FullScreen) return lumo::RunKind::FullScreen;
+        return options.target == lumo::HackOptions::Target::Root ? lumo::RunKind::Root : lumo::RunKind::Other;
+    }
+    return argc > 1 && MatchSwitch(argv[1], "s") ? lumo::RunKind::FullScreen : lumo::RunKind::Other;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +96,14 @@ int main(int argc, char** argv) {
     lumo::HackOptions options = lumo::ParseHackOptions(argc, argv, getenv("XSCREENSAVER_WINDOW"));
     std::string name = BaseName(argc > 0 ? argv[0] : nullptr);
     bool hosted = Hosted(options, argc, argv);
+    if (options.action == lumo::HackOptions::Action::Run || options.action == lumo::HackOptions::Action::WindowsSwitches) {
+        lumo::RunKind kind = RunKindOf(options, argc, argv);
+        if (int failure = lumo::ChooseDisplayBackend(options.backend, kind, name)) return failure;
+    }
+    // On Wayland --root is a live background: the full-screen saver's
+    // scenes on the background layer. It still ends as a hack does.
+    lumo::HackOptions runOptions = options;
+    if (lumo::OnWayland()) runOptions.target = lumo::HackOptions::Target::FullScreen;
     switch (options.action) {
         case lumo::HackOptions::Action::Help:
             fputs(lumo::HackUsage(name).c_str(), stdout);
@@ -96,10 +115,10 @@ int main(int argc, char** argv) {
             fprintf(stderr, "%s: %s\n", name.c_str(), options.error.c_str());
             return 2;
         case lumo::HackOptions::Action::Run: {
-            lumo::RequestHackRun(options);
+            lumo::RequestHackRun(runOptions);
             // Without a window to draw into, the run is the full-screen saver's.
             static char* runArguments[] = {argv[0], fullScreenSwitch, nullptr};
-            argc = options.target == lumo::HackOptions::Target::FullScreen ? 2 : 1;
+            argc = runOptions.target == lumo::HackOptions::Target::FullScreen ? 2 : 1;
             argv = runArguments;
             break;
         }

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "linux_packed_pixels.h"
+#include "../base/linux_backend.h"
 #include "../layer_state.h"
+#include "../wayland/wl_backend.h"
 
 namespace lumo {
 
@@ -66,7 +68,8 @@ ScreenFormat CurrentScreen() {
         }
         return format;
     }
-    X11ScreenFormat(&format);
+    if (OnWayland()) WaylandScreenFormat(&format);
+    else X11ScreenFormat(&format);
     return format;
 }
 
@@ -116,6 +119,7 @@ bool ReadScreen(BitmapObject& destination, int x, int y, int width, int height, 
         const BitmapObject* picture = FindBitmap(Simulated().picture);
         return picture && ReadSimulatedScreen(*picture, destination, toX, toY, runWidth, runHeight, int(left), int(top));
     }
+    if (OnWayland()) return WaylandReadScreen(destination, toX, toY, runWidth, runHeight, int(left), int(top));
     return X11ReadScreen(destination, toX, toY, runWidth, runHeight, int(left), int(top));
 }
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "../base/linux_backend.h"
 #include "../layer_state.h"
 
 namespace lumo {
@@ -57,6 +58,8 @@ X11Connection& X11() {
     X11Connection& connection = layer.x11;
     if (!layer.x11Opened) {
         layer.x11Opened = true;
+        // A run on Wayland has no X connection at all, not even to XWayland.
+        if (OnWayland()) return connection;
         // A write to a server that has gone away must fail with EPIPE and reach
         // the I/O error handler, not kill the program with SIGPIPE.
         signal(SIGPIPE, SIG_IGN);
@@ -77,7 +80,7 @@ X11Connection& X11() {
     return connection;
 }
 
-bool X11DisplayMissing() { return Layer().x11Opened && !Layer().x11.display; }
+bool X11DisplayMissing() { return !OnWayland() && Layer().x11Opened && !Layer().x11.display; }
 
 const char* X11DisplayTried() { return XDisplayName(nullptr); }
 
@@ -103,6 +106,12 @@ bool XErrorTrap::Failed() {
 #include <unordered_map>
 
 namespace lumo {
+
+bool ServerIsXWayland() {
+    ::Display* display = X11().display;
+    int opcode = 0, eventBase = 0, errorBase = 0;
+    return display && XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase);
+}
 
 ::Atom XAtom(const char* name) {
     std::unordered_map<std::string, ::Atom>& cache = Layer().atoms;

@@ -47,6 +47,8 @@ private:
 }  // namespace lumo
 
 namespace lumo {
+// True when the X server is XWayland, a compositor's X server for X clients.
+bool ServerIsXWayland();
 // An atom by name, interned once and cached.
 ::Atom XAtom(const char* name);
 }  // namespace lumo

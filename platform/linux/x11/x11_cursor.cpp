@@ -56,6 +56,8 @@ namespace lumo {
 
 void ApplyCursorToWindow(WindowRecord& window, HCURSOR cursor) {
     Display* display = X11().display;
+    // On Wayland the pointer is hidden over our surfaces whenever it enters one.
+    if (!display || !window.xwindow) return;
     ::Cursor shown = XCursorOf(cursor ? cursor : SharedCursor(CursorLook::Blank));
     if (Cursors().showCount < 0) shown = XCursorOf(SharedCursor(CursorLook::Blank));
     XErrorTrap trap;

@@ -10,6 +10,7 @@
 
 #include "x11_connection.h"
 #include "x11_window_state.h"
+#include "../wayland/wl_backend.h"
 
 using namespace lumo;
 
@@ -49,8 +50,8 @@ void EndOnSignalRequest() {
     PostQuitMessage(0);
 }
 
-// Sleeps until the X connection or the signal pipe has input, or the next
-// timer is due.
+// Sleeps until the X or Wayland connection or the signal pipe has input,
+// or the next timer is due.
 void WaitForInput() {
     Display* display = X11().display;
     Windows().connectionQuiet = false;
@@ -60,7 +61,11 @@ void WaitForInput() {
         // Sends what is buffered and reads what the server has sent.
         if (XEventsQueued(display, QueuedAfterFlush) > 0) return;
         fds[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
+    } else if (WaylandConnectionFd() >= 0) {
+        if (WaylandEventsWaiting()) return;
+        fds[count++] = pollfd{WaylandConnectionFd(), POLLIN, 0};
     }
+    bool connected = count > 0;
     if (SignalPipeFd() >= 0) fds[count++] = pollfd{SignalPipeFd(), POLLIN, 0};
     uint64_t due = UINT64_MAX;
     uint64_t timerDue = 0;
@@ -79,7 +84,7 @@ void WaitForInput() {
         XSync(display, False);
     }
     // A timer's wake-up: the flush above read what had come, and nothing has since.
-    Windows().connectionQuiet = display && ready >= 0 && fds[0].revents == 0;
+    Windows().connectionQuiet = connected && ready >= 0 && fds[0].revents == 0;
 }
 
 }  // namespace
@@ -133,6 +138,7 @@ bool LookAtQueue(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool rem
     bool connectionRead = std::exchange(Windows().connectionQuiet, false);
     const bool readNow = readFirst && !connectionRead;
     ProcessPendingXEvents(readNow);
+    ProcessPendingWaylandEvents(readNow);
     connectionRead = connectionRead || readNow;
     WatchServerSaver();
     if (TakePostedOrQuit(msg, filter, filterMin, filterMax, remove)) return true;
@@ -140,6 +146,7 @@ bool LookAtQueue(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool rem
         MSG waiting;
         if (!TakePaintOrTimer(&waiting, filter, filterMin, filterMax, false)) return false;
         ProcessPendingXEvents(true);
+        ProcessPendingWaylandEvents(true);
         if (TakePostedOrQuit(msg, filter, filterMin, filterMax, remove)) return true;
     }
     return TakePaintOrTimer(msg, filter, filterMin, filterMax, remove);

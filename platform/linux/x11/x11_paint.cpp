@@ -3,6 +3,7 @@
 // BeginPaint hands out a context clipped to it and empties it.
 #include "../gdi/linux_gdi_state.h"
 #include "x11_window_state.h"
+#include "../wayland/wl_backend.h"
 
 using namespace lumo;
 
@@ -92,6 +93,8 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
     if (!paint) return FALSE;
     DeviceContext* dc = FindDc(paint->hdc);
     if (!dc || dc->kind != DcKind::Paint) return FALSE;
+    // On Wayland what the paint drew goes out as one frame.
+    if (WindowRecord* window = FindWindowRecord(dc->window)) PresentWaylandFrame(*window);
     Gdi().dcs.Remove(paint->hdc);
     return TRUE;
 }

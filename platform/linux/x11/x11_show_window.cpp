@@ -4,6 +4,8 @@
 // mouse did not move.
 #include "x11_connection.h"
 #include "x11_window_state.h"
+#include "../base/linux_backend.h"
+#include "../wayland/wl_backend.h"
 
 using namespace lumo;
 
@@ -23,6 +25,25 @@ void ReportPointerPosition(HWND handle) {
     TranslatePointerMotion(*window, x, y, state);
 }
 
+// A surface cannot be hidden and shown again: hiding only stops painting.
+// The first window shown is activated, as over X; the others keep the
+// activation where it is, so the saver's windows do not take it from each
+// other. The keyboard's leaving deactivates it later (wl_input.cpp).
+BOOL ShowWaylandWindow(WindowRecord& window, bool show, BOOL wasVisible) {
+    HWND handle = window.handle;
+    if (!show) {
+        window.style &= ~DWORD(WS_VISIBLE);
+        if (Windows().focus == handle) SetFocus(nullptr);
+        return wasVisible;
+    }
+    window.style |= WS_VISIBLE;
+    InvalidateRect(handle, nullptr, TRUE);
+    ShowWaylandSurface(window);
+    if (FindWindowRecord(handle) && !Windows().active && CurrentWaylandRole() == WaylandRole::FullScreen)
+        ActivateWindow(handle);
+    return wasVisible;
+}
+
 }  // namespace
 
 BOOL ShowWindow(HWND handle, int command) {
@@ -34,6 +55,7 @@ BOOL ShowWindow(HWND handle, int command) {
     if (bool(wasVisible) == show) return wasVisible;
     SendToWindow(*window, WM_SHOWWINDOW, WPARAM(show), 0);
     if (!(window = FindWindowRecord(handle))) return wasVisible;
+    if (window->surface) return ShowWaylandWindow(*window, show, wasVisible);
     if (!show) {
         window->style &= ~DWORD(WS_VISIBLE);
         XUnmapWindow(display, window->xwindow);

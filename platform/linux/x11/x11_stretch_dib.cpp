@@ -13,6 +13,7 @@
 #include "x11_pixel_format.h"
 #include "x11_window_state.h"
 #include "../layer_state.h"
+#include "../wayland/wl_backend.h"
 
 using namespace lumo;
 
@@ -136,12 +137,10 @@ void ConvertRect(const PixelFormat& format, const DibSource& dib, const Mapping&
     }
 }
 
-// The target window of a context and the rectangles it may draw into.
-bool TargetOf(const DeviceContext& dc, ::Window* target, std::vector<RECT>* clip) {
+// The rectangles of a context's window it may draw into.
+bool ClipOf(const DeviceContext& dc, std::vector<RECT>* clip) {
     RECT client;
     if (!GetClientRect(dc.window, &client)) return false;
-    *target = XWindowOfHandle(dc.window);
-    if (!*target) return false;
     if (dc.kind != DcKind::Paint) {
         clip->assign(1, client);
         return true;
@@ -153,6 +152,32 @@ bool TargetOf(const DeviceContext& dc, ::Window* target, std::vector<RECT>* clip
     return true;
 }
 
+// The target window of a context and the rectangles it may draw into.
+bool TargetOf(const DeviceContext& dc, ::Window* target, std::vector<RECT>* clip) {
+    *target = XWindowOfHandle(dc.window);
+    return *target && ClipOf(dc, clip);
+}
+
+// A Wayland surface's buffers hold 32-bit pixels, blue, green, red, unused.
+const PixelFormat& SurfacePixelFormat() {
+    static const PixelFormat format = TrueColorFormat(0xFF0000, 0x00FF00, 0x0000FF, 4);
+    return format;
+}
+
+void PaintIntoSurface(WindowRecord& window, const DibSource& dib, const Mapping& mapping,
+                      const std::vector<RECT>& clip) {
+    PaintStatistics& statistics = Windows().paintStatistics;
+    for (const RECT& area : clip) {
+        RECT rect;
+        if (!IntersectRect(&rect, &area, &mapping.destination)) continue;
+        size_t stride = 0;
+        uint8_t* pixels = WaylandDrawArea(window, rect, &stride);
+        if (!pixels) continue;
+        ConvertRect(SurfacePixelFormat(), dib, mapping, rect, pixels, stride);
+        statistics.convertedPixels += uint64_t(rect.right - rect.left) * uint64_t(rect.bottom - rect.top);
+    }
+}
+
 }  // namespace
 
 int StretchDIBits(HDC handle, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
@@ -161,13 +186,20 @@ int StretchDIBits(HDC handle, int destX, int destY, int destWidth, int destHeigh
     DibSource dib;
     if (!dc || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY || !ReadDib(bits, info, &dib)) return 0;
     if (dc->kind != DcKind::Window && dc->kind != DcKind::Paint) return 0;
-    if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !X11().display) return 0;
+    if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
+    WindowRecord* window = FindWindowRecord(dc->window);
+    bool onSurface = window && window->surface;
+    if (!onSurface && !X11().display) return 0;
     ::Window target = 0;
     std::vector<RECT> clip;
-    if (!TargetOf(*dc, &target, &clip)) return 0;
+    if (onSurface ? !ClipOf(*dc, &clip) : !TargetOf(*dc, &target, &clip)) return 0;
     Mapping mapping;
     if (!MapPixels(dib, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight, &mapping))
         return sourceHeight;
+    if (onSurface) {
+        PaintIntoSurface(*window, dib, mapping, clip);
+        return sourceHeight;
+    }
 
     const PixelFormat& format = ScreenPixelFormat();
     PaintStatistics& statistics = Windows().paintStatistics;

@@ -19,6 +19,8 @@
 
 namespace lumo {
 
+struct WaylandSurface;
+
 struct WindowClass {
     std::string name;
     UINT style = 0;
@@ -64,6 +66,7 @@ struct WindowRecord {
     std::vector<uint8_t> extra;    // cbWndExtra bytes
     bool xDestroyed = false;       // the server already destroyed the X window
     bool followsHost = false;      // ForeignChild kept the size of its host, taking no input
+    WaylandSurface* surface = nullptr;  // on Wayland: the top-level window's layer surface
 };
 
 struct Timer {

@@ -10,7 +10,9 @@
 #include "x11_connection.h"
 #include "x11_palette.h"
 #include "x11_window_state.h"
+#include "../base/linux_backend.h"
 #include "../layer_state.h"
+#include "../wayland/wl_backend.h"
 
 using namespace lumo;
 
@@ -244,6 +246,7 @@ void FinishDestroy(HWND handle, bool destroyX) {
     if (!(window = FindWindowRecord(handle))) return;
 
     WindowSystem& state = Windows();
+    DestroyWaylandSurface(*window);
     if (destroyX && !window->xDestroyed && X11().display) {
         XErrorTrap trap;
         XDestroyWindow(X11().display, window->xwindow);
@@ -254,7 +257,7 @@ void FinishDestroy(HWND handle, bool destroyX) {
         auto& siblings = parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     }
-    state.byXWindow.erase(window->xwindow);
+    if (window->xwindow) state.byXWindow.erase(window->xwindow);
     // Messages still queued for the window have nowhere to go.
     state.posted.erase(std::remove_if(state.posted.begin(), state.posted.end(),
                                       [&](const MSG& msg) { return msg.hwnd == handle; }),
@@ -286,7 +289,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     X11Connection& connection = X11();
     const WindowClass* windowClass = FindWindowClass(className);
-    if (!connection.display || !windowClass) {
+    // On Wayland the layer makes only top-level windows, each a surface.
+    bool wayland = OnWayland();
+    if ((!connection.display && !wayland) || !windowClass) {
         SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
         return nullptr;
     }
@@ -301,14 +306,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         }
         if (style & WS_CHILD) parentX = named;
         else owner = named;
-    } else if (style & WS_CHILD) {
+    } else if ((style & WS_CHILD) || (wayland && !(style & WS_POPUP))) {
         SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
         return nullptr;
     }
 
     InstallLifetimeHandlers();
     // Held keys then repeat as presses only, so a repeat is not read as a release.
-    if (!Layer().detectableRepeatAsked) {
+    if (!wayland && !Layer().detectableRepeatAsked) {
         Layer().detectableRepeatAsked = true;
         XkbSetDetectableAutoRepeat(connection.display, True, nullptr);
     }
@@ -336,13 +341,20 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     record->y = y;
     record->width = std::max(0, width);
     record->height = std::max(0, height);
-    record->xwindow = CreateXWindow(*record);
-    if (!record->xwindow) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+    if (wayland) {
+        if (!CreateWaylandSurface(*record)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+    } else {
+        record->xwindow = CreateXWindow(*record);
+        if (!record->xwindow) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        if (record->kind == WindowKind::Popup || record->kind == WindowKind::Framed)
+            SetTopLevelProperties(*record, owner);
     }
-    if (record->kind == WindowKind::Popup || record->kind == WindowKind::Framed)
-        SetTopLevelProperties(*record, owner);
 
     WindowSystem& state = Windows();
     ::Window xwindow = record->xwindow;
@@ -350,7 +362,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     HWND handle = state.windows.Add<HWND>(std::move(record));
     WindowRecord* window = FindWindowRecord(handle);
     window->handle = handle;
-    state.byXWindow[xwindow] = handle;
+    if (xwindow) state.byXWindow[xwindow] = handle;
     if (parentRecord) parentRecord->children.push_back(handle);
     if (kind == WindowKind::ForeignChild) WatchForeignParent(parentX, handle);
 
@@ -482,7 +494,7 @@ LRESULT DefaultTextMessage(WindowRecord& window, UINT message, WPARAM wParam, LP
     switch (message) {
         case WM_SETTEXT:
             window.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            if (window.kind == WindowKind::Framed || window.kind == WindowKind::Popup) {
+            if ((window.kind == WindowKind::Framed || window.kind == WindowKind::Popup) && window.xwindow) {
                 SetTitleProperties(window);
                 XFlush(X11().display);
             }
@@ -553,9 +565,16 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
 
 int GetSystemMetrics(int index) {
     X11Connection& x = X11();
+    int width = x.width, height = x.height;
+    if (OnWayland()) {
+        // The primary screen is the first output.
+        std::vector<RECT> outputs = WaylandOutputRects();
+        width = outputs.empty() ? 0 : outputs.front().right;
+        height = outputs.empty() ? 0 : outputs.front().bottom;
+    }
     switch (index) {
-        case SM_CXSCREEN: return x.width;
-        case SM_CYSCREEN: return x.height;
+        case SM_CXSCREEN: return width;
+        case SM_CYSCREEN: return height;
         default: return 0;
     }
 }
