@@ -33,7 +33,8 @@
 #   pointer_do COMMAND...           a command to it; returns once it is handled
 #   pointer_move_to X Y             to a point of the layout
 #   wl_track PID                    a process of the test's, stopped at the end
-#   wait_until SECONDS WHAT CMD...  polls CMD; fails with WHAT at the deadline
+#   within SECONDS CMD...           polls CMD; false if it never succeeds
+#   wait_until SECONDS WHAT CMD...  the same, failing with WHAT at the deadline
 #   running PID                     the process exists and has not ended
 #   fail MESSAGE                    ends the test with the compositors' logs
 
@@ -80,13 +81,18 @@ running() {
   [ "${stat%% *}" != Z ]
 }
 
-wait_until() {  # seconds what command...
-  local deadline=$((SECONDS + $1)) what="$2"
-  shift 2
+within() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+wait_until() {  # seconds what command...
+  local seconds="$1" what="$2"
+  shift 2
+  within "$seconds" "$@" || fail "$what"
 }
 
 wl_track() { wl_tracked+=("$1"); }
@@ -268,7 +274,9 @@ keyboard_hold() {
   exec {wl_keyboard_input}> >(exec wtype -)
   wl_keyboard_pid=$!
   wl_track "$wl_keyboard_pid"
+  wait_until 10 "wtype's keyboard did not reach the seat" wl_has_keyboard
 }
+wl_has_keyboard() { swaymsg -r -t get_inputs | jq -e 'any(.[]; .type == "keyboard")' >/dev/null; }
 keyboard_type() {  # text
   printf '%s' "$1" >&"$wl_keyboard_input"
   exec {wl_keyboard_input}>&-

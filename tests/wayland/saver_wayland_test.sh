@@ -1,0 +1,314 @@
+#!/usr/bin/env bash
+# saver_wayland_test.sh CASE PROGRAM TEST-WINDOW TEST-POINTER SOURCE-FOLDER:
+# the program as a native Wayland client on Debian's headless sway (and
+# weston's, which has no layer shell), with no X display. Each case starts
+# the compositors it needs (tools/lib/headless-sway.sh); the desktop is a
+# known picture, the store is a folder of the case's own with nine
+# characters. The cases:
+#   full-screen        /s shows the picture with characters moving on both
+#                      outputs, each output its own animation; a typed key
+#                      ends it within a second, with exit code 0 and the seed
+#                      stored; SIGTERM, SIGINT and SIGHUP do the same
+#   pointer            the first position the pointer reports does not end
+#                      it; a move away does, and so does a button press
+#   root               --root draws under a window, which stays above it; a
+#                      typed key, a move and a button press leave it running;
+#                      SIGTERM ends it, the seed stored
+#   compositor-killed  the compositor killed under it: exit 0 within a
+#                      second, the seed stored
+#   outputs            an output added while it runs gets no surface; an
+#                      output removed ends its surface, and the program ends
+#                      with the last one
+#   no-layer-shell     weston's headless compositor: --wayland says why in
+#                      one line and exits with 2; without it the program
+#                      runs on weston's XWayland, saying so in one line, as a
+#                      full-screen window a key ends; --root there says why
+#                      in one line and exits with 2
+#   no-compositor      --wayland with no compositor: one line, exit code 2
+# By hand, from the source folder, as root:
+#   bash tests/wayland/saver_wayland_test.sh full-screen build/lumo-saver \
+#     build/tests/wayland/wayland_test_window build/tests/wayland/wayland_test_pointer .
+# (LUMO_KEEP_WORK=1 keeps the screenshots and logs.)
+set -euo pipefail
+case_name="$1"
+program="$2"
+test_window="$3"
+test_pointer="$4"
+source_folder="$5"
+# shellcheck source=tools/lib/headless-sway.sh
+. "$source_folder/tools/lib/headless-sway.sh"
+unset DISPLAY
+
+# The saver's own run: a store of nine characters and no seed yet.
+new_store() {
+  export XDG_CONFIG_HOME="$wl_work/config"
+  mkdir -p "$XDG_CONFIG_HOME/lumo-saver"
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCount"=dword:00000009\n' \
+    >"$XDG_CONFIG_HOME/lumo-saver/user.reg"
+}
+seed_stored() { grep -q '^"RandomSeed"=hex:' "$XDG_CONFIG_HOME/lumo-saver/user.reg"; }
+
+start_saver() {  # arguments...
+  new_store
+  "$program" "$@" >"$wl_work/saver.out" 2>&1 &
+  saver_pid=$!
+  wl_track "$saver_pid"
+}
+saver_output() { cat "$wl_work/saver.out"; }
+
+now_ns() { date +%s%N; }
+# Waits a second at most from acted_at (now_ns before what should end the
+# saver) for it to end, then checks how it ended.
+ends_within_a_second() {  # what expected-status
+  while running "$saver_pid"; do
+    [ $(($(now_ns) - acted_at)) -lt 1000000000 ] || fail "$1: the saver still runs a second later"
+    sleep 0.02
+  done
+  local took=$((($(now_ns) - acted_at) / 1000000)) status=0
+  wait "$saver_pid" || status=$?
+  [ "$status" -eq "$2" ] || fail "$1: exit status $status, not $2; it said: $(saver_output)"
+  seed_stored || fail "$1: no seed stored"
+  echo "$1: ended within $took ms, status $status, seed stored"
+}
+
+width=1280
+height=720
+total=$((width * height))
+
+# The picture over most of an output, characters over the rest: a black or
+# other picture differs almost everywhere; no characters, hardly at all.
+in_picture_bounds() { [ "$1" -gt 2000 ] && [ "$1" -lt $((total * 45 / 100)) ]; }
+characters_on() {  # output
+  screenshot "$1" "$wl_work/$1.png"
+  changed="$(differing_pixels "$wl_work/$1.png" "$picture")"
+  in_picture_bounds "$changed"
+}
+# Two screenshots in a row that differ by characters moving.
+moving_on() {  # output
+  screenshot "$1" "$wl_work/$1-before.png"
+  screenshot "$1" "$wl_work/$1-after.png"
+  moved="$(compare -metric AE "$wl_work/$1-before.png" "$wl_work/$1-after.png" null: 2>&1 || true)"
+  [ "$moved" -gt 200 ] && [ "$moved" -lt $((total * 45 / 100)) ]
+}
+# The saver's loop has painted twice more: whatever reached it before has
+# been handled.
+two_frames_later() {  # output
+  wait_until 10 "the saver stopped painting on $1" moving_on "$1"
+  wait_until 10 "the saver stopped painting on $1" moving_on "$1"
+  running "$saver_pid" || fail "the saver ended: $(saver_output)"
+}
+shown_on() {  # output...
+  local output
+  for output in "$@"; do
+    within 20 characters_on "$output" ||
+      fail "no characters over the desktop picture on $output ($changed pixels differ)"
+    wait_until 20 "the characters stand still on $output" moving_on "$output"
+  done
+}
+
+# Both outputs in one screenshot, each compared with the other: the same
+# animation shows (nearly) the same pixels in both halves, two animations
+# differ about as much as either differs from the picture.
+outputs_differ() {
+  grim "$wl_work/both.png"
+  convert "$wl_work/both.png" -crop "${width}x${height}+0+0" +repage "$wl_work/left.png"
+  convert "$wl_work/both.png" -crop "${width}x${height}+${width}+0" +repage "$wl_work/right.png"
+  local left right apart
+  left="$(differing_pixels "$wl_work/left.png" "$picture")"
+  right="$(differing_pixels "$wl_work/right.png" "$picture")"
+  apart="$(compare -metric AE -fuzz 3% "$wl_work/left.png" "$wl_work/right.png" null: 2>&1 || true)"
+  echo "the outputs' scenes: $left and $right pixels over the picture, $apart apart"
+  [ "$apart" -gt $(((left > right ? left : right) / 2)) ]
+}
+
+full_screen_case() {
+  sway_start main 2
+  sway_show_desktop "$picture"
+  keyboard_hold
+  start_saver /s
+  shown_on HEADLESS-1 HEADLESS-2
+  outputs_differ || fail "the two outputs show the same animation"
+  acted_at=$(now_ns)
+  keyboard_type a
+  ends_within_a_second "a typed key" 0
+  local signal
+  for signal in TERM INT HUP; do
+    start_saver /s
+    shown_on HEADLESS-1
+    acted_at=$(now_ns)
+    kill -s "$signal" "$saver_pid"
+    ends_within_a_second "SIG$signal" 0
+  done
+}
+
+pointer_case() {
+  sway_start main 1
+  sway_show_desktop "$picture"
+  pointer_start "$test_pointer"
+  pointer_move_to 300 300
+  local end
+  for end in "move-by 40 0" "press"; do
+    start_saver /s
+    shown_on HEADLESS-1
+    # The compositor tells the surface where the pointer is as it maps it
+    # under the pointer: its first position, handled by now.
+    two_frames_later HEADLESS-1
+    acted_at=$(now_ns)
+    pointer_do "$end"
+    ends_within_a_second "the pointer's $end" 0
+    [ "$end" != press ] || pointer_do release
+  done
+}
+
+root_case() {
+  sway_start main 1
+  sway_show_desktop "$picture"
+  keyboard_hold
+  local events="$wl_work/window.events"
+  "$test_window" 400 300 ff8000 >"$events" 2>&1 &
+  wl_track $!
+  wait_until 10 "the test window was not shown" grep -q '^shown 400 300$' "$events"
+  wait_until 10 "the test window did not get the keyboard" grep -q '^keyboard-enter$' "$events"
+  # The window floats in the middle: (440, 210) to (839, 509).
+  convert "$picture" -fill '#ff8000' -draw "rectangle 440,210 839,509" "$wl_work/with-window.png"
+  picture="$wl_work/with-window.png"
+  start_saver --root
+  shown_on HEADLESS-1
+  window_above() {
+    screenshot HEADLESS-1 "$wl_work/root.png"
+    convert "$wl_work/root.png" -crop 400x300+440+210 +repage "$wl_work/window-area.png"
+    [ "$(convert "$wl_work/window-area.png" -format '%k %[hex:p{0,0}]' info:)" = "1 FF8000" ]
+  }
+  local shot
+  for shot in 1 2 3; do window_above || fail "the test window is not whole above the saver (screenshot $shot)"; done
+  echo "the window stays above the saver's background"
+  keyboard_type a
+  wait_until 5 "the typed key did not reach the window" grep -Eq '^key [0-9]+ pressed$' "$events"
+  two_frames_later HEADLESS-1
+  pointer_start "$test_pointer"
+  pointer_move_to 100 100
+  pointer_do move-by 50 30
+  pointer_do press
+  pointer_do release
+  two_frames_later HEADLESS-1
+  echo "a key, a move and a button press leave it running"
+  acted_at=$(now_ns)
+  kill -s TERM "$saver_pid"
+  # As a daemon's hack, it ends by the signal.
+  ends_within_a_second "SIGTERM" 143
+}
+
+compositor_killed_case() {
+  sway_start main 2
+  sway_show_desktop "$picture"
+  start_saver /s
+  shown_on HEADLESS-1 HEADLESS-2
+  acted_at=$(now_ns)
+  sway_kill main
+  ends_within_a_second "the compositor killed" 0
+}
+
+outputs_case() {
+  sway_start parent 1 1920x1080
+  sway_start main 2 "${width}x${height}" parent
+  sway_show_desktop "$picture"
+  start_saver /s
+  shown_on WL-1 WL-2
+  local added
+  added="$(sway_add_output)"
+  wait_until 10 "the added output $added did not show the desktop" wl_shows_picture "$added" "$picture"
+  # Unchanged while the others move: no surface of the saver's on it.
+  moving_on WL-1 || moving_on WL-1 || fail "the saver stopped painting after an output was added"
+  wl_shows_picture "$added" "$picture" || fail "the added output $added shows more than the desktop"
+  sway_remove_output "$added"
+  sway_remove_output WL-1
+  two_frames_later WL-2
+  echo "an output removed, the saver goes on on the others"
+  acted_at=$(now_ns)
+  sway_remove_output WL-2
+  ends_within_a_second "the last output removed" 0
+}
+
+# Weston as the user, headless, with its XWayland; sets weston_display.
+start_weston() {
+  local folder="$wl_work/weston"
+  mkdir -p "$folder/run" /tmp/.X11-unix
+  # X servers' sockets go there, for every user, as the system makes it.
+  chmod 1777 /tmp/.X11-unix
+  chown "$wl_user:$wl_group" "$folder/run"
+  chmod 700 "$folder/run"
+  "${wl_as_user[@]}" XDG_RUNTIME_DIR="$folder/run" weston --backend=headless-backend.so --width="$width" \
+    --height="$height" --socket=wayland-lumo --xwayland --idle-time=0 >"$folder/weston.log" 2>&1 &
+  wl_track $!
+  export XDG_RUNTIME_DIR="$folder/run" WAYLAND_DISPLAY=wayland-lumo
+  wait_until 30 "weston did not start" test -S "$folder/run/wayland-lumo"
+  wait_until 30 "weston's XWayland did not start" grep -q 'xserver listening on display' "$folder/weston.log"
+  weston_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$folder/weston.log")"
+}
+one_line_and_status() {  # what expected-status
+  local status=0
+  within 10 wl_gone "$saver_pid" || fail "$1: the saver still runs ten seconds later: $(saver_output)"
+  wait "$saver_pid" || status=$?
+  [ "$status" -eq "$2" ] || fail "$1: exit status $status, not $2; it said: $(saver_output)"
+  [ "$(saver_output | grep -c .)" -eq 1 ] || fail "$1: not one line on standard error: $(saver_output)"
+  echo "$1: status $status, and: $(saver_output)"
+}
+
+no_layer_shell_case() {
+  command -v weston >/dev/null || { echo "weston is not installed"; exit 77; }
+  command -v Xwayland >/dev/null || { echo "Xwayland is not installed"; exit 77; }
+  start_weston
+  start_saver --wayland /s
+  one_line_and_status "--wayland without layer shell" 2
+  # XWayland lets in the user who runs it, as a session's own programs are.
+  new_store
+  chown -R "$wl_user:$wl_group" "$XDG_CONFIG_HOME"
+  local as_user=("${wl_as_user[@]}" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+    WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DISPLAY="$weston_display")
+  "${as_user[@]}" "$program" --root >"$wl_work/saver.out" 2>&1 &
+  saver_pid=$!
+  wl_track "$saver_pid"
+  one_line_and_status "--root on XWayland" 2
+  "${as_user[@]}" "$program" /s >"$wl_work/saver.out" 2>&1 &
+  saver_pid=$!
+  wl_track "$saver_pid"
+  wait_until 10 "on XWayland, the saver did not say so" grep -q . "$wl_work/saver.out"
+  full_screen_window() {
+    "${as_user[@]}" xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q '0x[0-9a-f]*[1-9a-f]'
+  }
+  wait_until 10 "on XWayland, the saver is not the focused window" full_screen_window
+  running "$saver_pid" || fail "on XWayland, the saver ended at once: $(saver_output)"
+  acted_at=$(now_ns)
+  "${as_user[@]}" xdotool key a
+  ends_within_a_second "a key on XWayland" 0
+  [ "$(saver_output | grep -c .)" -eq 1 ] || fail "on XWayland, not one line on standard error: $(saver_output)"
+  echo "on XWayland: $(saver_output)"
+}
+
+no_compositor_case() {
+  export XDG_RUNTIME_DIR="$wl_work" WAYLAND_DISPLAY=wayland-none
+  start_saver --wayland /s
+  one_line_and_status "--wayland with no compositor" 2
+}
+
+case "$case_name" in
+  no-compositor)
+    wl_work="$(mktemp -d)"
+    trap 'rm -rf "$wl_work"' EXIT
+    no_compositor_case
+    exit 0
+    ;;
+esac
+sway_require
+sway_session_begin
+picture="$wl_work/desktop.png"
+"$source_folder/tools/paint-desktop.sh" "$width" "$height" "$picture"
+case "$case_name" in
+  full-screen) full_screen_case ;;
+  pointer) pointer_case ;;
+  root) root_case ;;
+  compositor-killed) compositor_killed_case ;;
+  outputs) outputs_case ;;
+  no-layer-shell) no_layer_shell_case ;;
+  *) echo "unknown case $case_name" >&2; exit 2 ;;
+esac
