@@ -6,11 +6,8 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +29,6 @@ struct CommandLine {
     const char* standardError;   // one line holding this; "" for nothing
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class CommandLineTest : public ::testing::TestWithParam<CommandLine> {
 protected:
     void SetUp() override {
@@ -51,10 +41,9 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    // Runs the program; stdout is read back from the child, stderr from a file.
+    // Runs the program through env, which takes the display out of the environment.
     int Run(const CommandLine& line, std::string* output, std::string* errors) {
-        std::vector<std::string> arguments = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                              "XDG_CONFIG_HOME=" + folder, "LUMO_STDERR=" + folder + "/stderr"};
+        std::vector<std::string> arguments = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + folder};
         if (line.display == Display::Absent) arguments.push_back(std::string("DISPLAY=") + kAbsentDisplay);
         if (line.display == Display::Running) {
             server = std::make_unique<lumo_test::XvfbServer>(640, 480, 24, false);
@@ -62,14 +51,9 @@ protected:
             arguments.push_back("DISPLAY=" + server->DisplayName());
         }
         arguments.insert(arguments.end(), line.environment.begin(), line.environment.end());
-        arguments.insert(arguments.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$LUMO_STDERR\"", LUMO_PROGRAM});
+        arguments.push_back(LUMO_PROGRAM);
         arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
-        lumo_test::ChildProcess program("/usr/bin/env", arguments);
-        int code = -1;
-        if (!program.Wait(10000, &code)) return -1;
-        *output = program.Output();
-        *errors = ReadAll(folder + "/stderr");
-        return code;
+        return lumo_test::RunToEnd("/usr/bin/env", arguments, {}, 10000, output, errors);
     }
     std::string folder;
     std::unique_ptr<lumo_test::XvfbServer> server;

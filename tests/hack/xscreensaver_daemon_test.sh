@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # xscreensaver_daemon_test.sh PROGRAM SOURCE-FOLDER: Debian's xscreensaver,
 # run as an unprivileged user (it runs no hacks as root) on a private Xvfb
-# with a ~/.xscreensaver of its own that selects Lumo, activated and
+# with a ~/.xscreensaver of its own, to which `lumo-saver
+# --add-to-xscreensaver` adds Lumo and which selects it, activated and
 # deactivated with xscreensaver-command:
+# - the daemon runs the command the option added ("lumo --root", found on
+#   the user's $PATH);
 # - the hack is started once, not again and again;
 # - the screen shows the desktop picture painted before, with characters
 #   over it that move; with grabDesktopImages off the picture is not there;
-# - after -deactivate the hack is gone within a second.
+# - after -deactivate the hack is gone within a second; ended by the
+#   daemon's cycle, it is logged as a normal end (by the SIGTERM it got).
 # Every step waits for what it needs (the desktop on the screen, the daemon
 # answering and idle, the hack's launch, the picture), so that a loaded
 # machine only makes it slower. Whatever ends it, it leaves no process.
@@ -114,30 +118,19 @@ setpriv --pdeathsig TERM display -geometry +0+0 -borderwidth 0 -immutable "$work
 desktop_pid=$!
 wait_until 60 "the desktop picture did not reach the screen" desktop_shown
 
-mkdir -p "$home/bin"
-cp "$program" "$home/bin/lumo"
-# Each start of the hack leaves its process id in launches.
-cat >"$home/bin/lumo-logged" <<SCRIPT
+mkdir -p "$home/bin" "$home/.config/lumo-saver"
+cp "$program" "$home/bin/lumo-saver"
+# "lumo" on the user's $PATH: each start of the hack leaves its process id
+# in launches.
+cat >"$home/bin/lumo" <<SCRIPT
 #!/bin/sh
 echo \$\$ >>"$home/launches"
-exec "$home/bin/lumo" "\$@"
+exec "$home/bin/lumo-saver" "\$@"
 SCRIPT
-chmod 755 "$home/bin/lumo" "$home/bin/lumo-logged"
-write_settings() {  # grabDesktopImages value
-  cat >"$home/.xscreensaver" <<SETTINGS
-mode: one
-selected: 0
-timeout: 1:00:00
-lock: False
-fade: False
-unfade: False
-splash: False
-grabDesktopImages: $1
-chooseRandomImages: False
-programs: $home/bin/lumo-logged --root --count 9
-SETTINGS
-}
-write_settings True
+chmod 755 "$home/bin/lumo" "$home/bin/lumo-saver"
+# Nine characters, as the user chose in Lumo's settings.
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCount"=dword:00000009\n' \
+  >"$home/.config/lumo-saver/user.reg"
 touch "$home/launches"
 chown -R "$user:$group" "$home"
 
@@ -145,7 +138,27 @@ chown -R "$user:$group" "$home"
 # not root's (whose PATH names folders the user may not enter).
 as_user=(setpriv --reuid="$user" --regid="$group" --clear-groups --pdeathsig TERM
   env -i HOME="$home" XDG_CONFIG_HOME="$home/.config" USER="$user" LOGNAME="$user"
-  DISPLAY="$DISPLAY" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8)
+  DISPLAY="$DISPLAY" PATH="$home/bin:/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8)
+
+# The user's settings as the settings program writes them, with a list of
+# one other hack, disabled; the option adds Lumo after it (entry 1).
+write_settings() {  # grabDesktopImages value
+  printf '%s\n' "mode:		one" "selected:	1" "timeout:	1:00:00" "lock:		False" "fade:		False" \
+    "unfade:		False" "splash:		False" "grabDesktopImages:	$1" "chooseRandomImages: False" "" \
+    "programs:								      \\" \
+    "-				maze --root				    \\n\\" "" "" >"$home/.xscreensaver"
+  chown "$user:$group" "$home/.xscreensaver"
+  local added
+  added="$("${as_user[@]}" "$home/bin/lumo-saver" --add-to-xscreensaver)" || fail "--add-to-xscreensaver failed"
+  [[ "$added" == "Added \"lumo --root\" to the programs in $home/.xscreensaver;"* ]] || fail "it said: $added"
+  grep -qxF "$(printf '\t\t\t\tlumo --root\t\t\t\t    \\n\\')" "$home/.xscreensaver" ||
+    fail "no Lumo line in: $(cat "$home/.xscreensaver")"
+  # The daemon looks in its own hack folder first: an installed Lumo there
+  # would run instead of this build's.
+  [ ! -e /usr/libexec/xscreensaver/lumo ] ||
+    sed -i "s#\tlumo --root\t#\t$home/bin/lumo --root\t#" "$home/.xscreensaver"
+}
+write_settings True
 "${as_user[@]}" xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
 daemon_pid=$!
 answers() { "${as_user[@]}" xscreensaver-command -time >/dev/null 2>&1; }
@@ -242,15 +255,23 @@ done
 [ "$one" -gt 2000 ] || fail "no characters over the desktop ($one pixels differ)"
 [ "$one" -lt $((total * 45 / 100)) ] || fail "the desktop picture is not under the characters ($one pixels differ)"
 within 30 moved_since_one || fail "the characters stand still ($moved pixels changed)"
+
+# The daemon's cycle ends the hack as a deactivation does, with SIGTERM, and
+# logs how it ended: by that signal, a normal end for a hack.
+"${as_user[@]}" xscreensaver-command -cycle >/dev/null
+hack_end() { grep -F "child pid $hack (" "$work/daemon.log" | grep -F " exited "; }
+hack_end_logged() { hack_end >/dev/null; }
+wait_until 20 "the daemon logged no end of the hack after -cycle" hack_end_logged
+hack_end | grep -q " exited normally" || fail "the daemon logged: $(hack_end)"
+hack="$(started $((attempt + 1)))"
 deactivate "$hack"
 
 # Desktop grabs turned off: the picture must not appear (colour bars instead).
 write_settings False
-chown "$user:$group" "$home/.xscreensaver"
 # A modification time in a later second, so the daemon reads the file again.
 touch -d "@$(($(date +%s) + 2))" "$home/.xscreensaver"
 activate
-hack="$(started $((attempt + 1)))"
+hack="$(started $((attempt + 2)))"
 # Once the characters move, the hack has painted its picture under them
 # (the screen turning black, or to the picture, changes most of it).
 three_moved() {
@@ -264,4 +285,7 @@ three="$(differing "$work/three.png")"
 echo "without desktop grabs: $three of $total pixels differ from the desktop"
 [ "$three" -gt $((total * 70 / 100)) ] || fail "the desktop shows although grabDesktopImages is off ($three pixels differ)"
 deactivate "$hack"
+if grep -E "child pid [0-9]+ \([^)]*lumo\) exited abnormally" "$work/daemon.log"; then
+  fail "the daemon logged an abnormal end of the hack"
+fi
 echo "xscreensaver ran Lumo as a hack"

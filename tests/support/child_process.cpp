@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace lumo_test {
@@ -93,6 +94,30 @@ bool ChildProcess::WaitForOutput(const std::string& needle, int timeoutMs) {
         ReadAvailable(10);
     }
     return true;
+}
+
+int RunToEnd(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& environment,
+             int timeoutMs, std::string* output, std::string* errors) {
+    char errorsPath[] = "/tmp/lumo-test-stderr-XXXXXX";
+    int errorsFd = mkstemp(errorsPath);
+    if (errorsFd < 0) return -1;
+    close(errorsFd);
+    // The shell sends the program's standard error to the file, then
+    // becomes the program.
+    std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" 2>\"$LUMO_TEST_STDERR\"", path};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    std::vector<std::string> shellEnvironment = environment;
+    shellEnvironment.push_back(std::string("LUMO_TEST_STDERR=") + errorsPath);
+    int code = -1;
+    {
+        ChildProcess program("/bin/sh", shellArgs, shellEnvironment);
+        if (!program.Started() || !program.Wait(timeoutMs, &code)) code = -1;
+        if (output) *output = program.Output();
+    }
+    std::ifstream file(errorsPath);
+    if (errors) errors->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    unlink(errorsPath);
+    return code;
 }
 
 std::string BuiltProgram(const std::string& relativePath) { return std::string(LUMO_BINARY_DIR) + "/" + relativePath; }

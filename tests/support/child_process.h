@@ -43,6 +43,13 @@ private:
     std::string output_;
 };
 
+// Runs path with args and extra environment to its end, waiting up to
+// timeoutMs; its standard output and standard error are kept apart. Returns
+// its exit code (128 + signal when a signal ended it), or -1 when it could
+// not be started or did not end in time.
+int RunToEnd(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& environment,
+             int timeoutMs, std::string* output, std::string* errors);
+
 // True while the process runs; one that ended but waits to be reaped (a
 // zombie, whose parent may be slow to collect it) counts as gone.
 bool ProcessAlive(pid_t pid);

@@ -74,6 +74,8 @@ const OptionEntry kOptions[] = {
      "shell. On its own: full screen.",
      TakeBackend<ForcedBackend::Wayland>},
     {"--x11", nullptr, "the same on the X server (also XWayland)", TakeBackend<ForcedBackend::X11>},
+    {"--add-to-xscreensaver", nullptr, "add Lumo to the programs of ~/.xscreensaver and exit",
+     TakeAction<HackOptions::Action::AddToXscreensaver>},
     {"--help -help -h", nullptr, "show this help and exit", TakeAction<HackOptions::Action::Help>},
     {"--version", nullptr, "show the version and exit", TakeAction<HackOptions::Action::Version>},
 };
@@ -203,6 +205,8 @@ HackOptions ParseHackOptions(int argc, const char* const* argv, const char* xscr
         HackOptions::Action action = reading.options.action;
         if (action == HackOptions::Action::Help || action == HackOptions::Action::Version) return reading.options;
     }
+    if (reading.options.action == HackOptions::Action::AddToXscreensaver && argc > 2)
+        return Failure("--add-to-xscreensaver takes no other option");
     return ChooseTarget(reading, xscreensaverWindow);
 }
 
@@ -245,8 +249,9 @@ std::string HackUsage(const std::string& name) {
            "\n"
            "Settings: $XDG_CONFIG_HOME/lumo-saver/user.reg (~/.config without it).\n"
            "Exit status: 0 when it ran or ended normally; 1 when the display cannot be\n"
-           "opened; 2 for bad options, or when the window system named cannot start.\n"
-           "Run by a daemon, it ends by the signal that stopped it.\n";
+           "opened or ~/.xscreensaver cannot be changed; 2 for bad options, or when\n"
+           "the window system named cannot start. Run by a daemon, it ends by the\n"
+           "signal that stopped it.\n";
 }
 
 }  // namespace lumo

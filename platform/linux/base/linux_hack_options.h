@@ -1,7 +1,7 @@
 // The Linux command-line options: those a screen-saver daemon (xscreensaver
 // and its kin) passes to a hack (--root, --window-id ID, --count N, with one
 // or two leading dashes for the window options as xscreensaver's own hacks
-// take them) and the user's own (--help, --version).
+// take them) and the user's own (--help, --version, --add-to-xscreensaver).
 // They are read before the Windows switches and only when the first argument
 // is one of them or another long "--name", so every Windows switch (and
 // every argument the Windows program ends on at once) keeps its meaning.
@@ -23,6 +23,7 @@ struct HackOptions {
         Run,                // run as a hack (or full screen when no window was named)
         Help,
         Version,
+        AddToXscreensaver,  // add the hack to ~/.xscreensaver, then end
         Error,              // `error` says what was wrong
     };
     enum class Target {

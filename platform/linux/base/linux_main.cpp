@@ -12,6 +12,7 @@
 #include "../../framework/afx.h"
 #include "anim/animation_tick.h"
 #include "app/match_switch.h"
+#include "linux_add_to_xscreensaver.h"
 #include "linux_backend.h"
 #include "linux_backend_choice.h"
 #include "linux_hack_options.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
         case lumo::HackOptions::Action::Version:
             printf("%s %s\n", name.c_str(), LUMO_VERSION);
             return 0;
+        case lumo::HackOptions::Action::AddToXscreensaver:
+            return lumo::AddToXscreensaver(name);
         case lumo::HackOptions::Action::Error:
             fprintf(stderr, "%s: %s\n", name.c_str(), options.error.c_str());
             return 2;
