@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <fstream>
@@ -168,6 +169,26 @@ TEST_F(XFaultTest, KeyboardHeldByAnotherClientStillLetsTheSaverRunAndEndOnTheMou
     EXPECT_TRUE(StillRunning(1000));
     x->Click(1);
     EXPECT_TRUE(EndsWithZero());
+}
+
+// Too little address space for a whole frame of a large screen, so neither
+// the shared-memory segment nor a plain image of the screen can be had: the
+// saver goes on (drawing in bands) and ends with 0 on a click.
+TEST_F(XFaultTest, LowMemoryOnALargeScreenKeepsTheSaverRunning) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit leaves";
+#endif
+#endif
+    StartServer({"8192x8192x24"});
+    limits = {{RLIMIT_AS, 250000ull * 1024}};
+    Run({"/s"});
+    ASSERT_NE(FindSaverWindow(20000), 0u);
+    EXPECT_TRUE(StillRunning(2000));
+    x->Click(1);
+    EXPECT_TRUE(EndsWithZero(10000));
 }
 
 // Xvfb accepts both sizes; a 16384 by 16384 desktop is captured whole.

@@ -283,6 +283,25 @@ TEST_F(DEPTH_SUITE(PaintTest), SourceRectangleOutsideTheDibDrawsOnlyWhatExists) 
     EXPECT_TRUE(Close(Shown(7, 472), 0xFF0000));
 }
 
+// A destination far larger than any window: only the window's pixels are
+// mapped and converted, so the call needs no memory for the rest.
+TEST_F(DEPTH_SUITE(PaintTest), ADestinationFarLargerThanTheWindowConvertsOnlyTheWindow) {
+    TestDib dib(8, 8, 24);
+    dib.Fill(0xFF0000);
+    int result = 0;
+    paint = [&](HDC dc, const PAINTSTRUCT&) {
+        result = StretchDIBits(dc, -1000000000, -1000000000, 2147483647, 2147483647, 0, 0, 8, 8, dib.bits.data(),
+                               dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    };
+    uint64_t before = lumo::Windows().paintStatistics.convertedPixels;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(result, 8);
+    EXPECT_EQ(lumo::Windows().paintStatistics.convertedPixels - before, uint64_t(kScreenWidth) * kScreenHeight);
+    EXPECT_TRUE(Close(Shown(0, 0), 0xFF0000));
+    EXPECT_TRUE(Close(Shown(kScreenWidth - 1, kScreenHeight - 1), 0xFF0000));
+}
+
 TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticColours) {
     std::vector<uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
     auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());

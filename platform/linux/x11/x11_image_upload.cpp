@@ -7,6 +7,7 @@
 #include <sys/shm.h>
 
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "x11_connection.h"
@@ -120,6 +121,19 @@ void DestroyHeader(XImage*& image) {
     image = nullptr;
 }
 
+// The plain path's buffer at least `bytes` long; false, with the buffer as
+// it was, when the memory cannot be had.
+bool GrowHeap(size_t bytes) {
+    std::vector<uint8_t>& heap = Upload().heap;
+    if (heap.size() >= bytes) return true;
+    try {
+        heap.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 void TakeCompletions() {
     XEvent event;
     while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event))
@@ -186,9 +200,12 @@ uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {
         state.used = offset + bytes;
         shared_ = true;
     } else {
-        image_ = probe;
         // Plain images are copied into the request at once, so one buffer serves them all.
-        if (state.heap.size() < bytes) state.heap.resize(bytes);
+        if (!GrowHeap(bytes)) {
+            DestroyHeader(probe);
+            return nullptr;
+        }
+        image_ = probe;
         image_->data = reinterpret_cast<char*>(state.heap.data());
         // Our pixels are in this machine's byte order; Xlib swaps for the server.
         image_->byte_order = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? MSBFirst : LSBFirst;

@@ -4,6 +4,7 @@
 // region are converted and sent.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "../gdi/linux_gdi_state.h"
@@ -18,6 +19,9 @@
 using namespace lumo;
 
 namespace {
+
+// Rows of a band, when a rectangle cannot be had in one piece: about a megabyte.
+constexpr size_t kBandBytes = 1024 * 1024;
 
 struct DibSource {
     const uint8_t* bits;
@@ -79,27 +83,33 @@ struct Mapping {
     bool identityColumns = false;
 };
 
-// Maps destination pixels to source pixels, keeping only those whose source
-// lies inside the DIB, whatever the arguments.
+// Maps destination pixels to source pixels, keeping only those inside
+// `visible` whose source lies inside the DIB, whatever the arguments: the
+// tables then never outgrow the window, however large the destination.
 bool MapPixels(const DibSource& dib, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
-               int sourceWidth, int sourceHeight, Mapping* mapping) {
+               int sourceWidth, int sourceHeight, const RECT& visible, Mapping* mapping) {
     // As on Windows, a bottom-up DIB's source rectangle is measured from its bottom row.
     int64_t sourceTop = dib.bottomUp ? int64_t(dib.height) - sourceY - sourceHeight : sourceY;
+    const int firstVisibleColumn = int(std::max<int64_t>(0, int64_t(visible.left) - destX));
+    const int endVisibleColumn = int(std::min<int64_t>(destWidth, int64_t(visible.right) - destX));
+    const int firstVisibleRow = int(std::max<int64_t>(0, int64_t(visible.top) - destY));
+    const int endVisibleRow = int(std::min<int64_t>(destHeight, int64_t(visible.bottom) - destY));
+    if (firstVisibleColumn >= endVisibleColumn || firstVisibleRow >= endVisibleRow) return false;
     int firstColumn = -1, lastColumn = -1;
-    std::vector<int> columns(static_cast<size_t>(destWidth));
-    for (int i = 0; i < destWidth; ++i) {
+    std::vector<int> columns(static_cast<size_t>(endVisibleColumn - firstVisibleColumn));
+    for (int i = firstVisibleColumn; i < endVisibleColumn; ++i) {
         int64_t column = int64_t(sourceX) + SourceOffset(i, destWidth, sourceWidth);
-        columns[size_t(i)] = int(column);
+        columns[size_t(i - firstVisibleColumn)] = int(column);
         if (column >= 0 && column < dib.width) {
             if (firstColumn < 0) firstColumn = i;
             lastColumn = i;
         }
     }
     int firstRow = -1, lastRow = -1;
-    std::vector<int> rows(static_cast<size_t>(destHeight));
-    for (int i = 0; i < destHeight; ++i) {
+    std::vector<int> rows(static_cast<size_t>(endVisibleRow - firstVisibleRow));
+    for (int i = firstVisibleRow; i < endVisibleRow; ++i) {
         int64_t row = sourceTop + SourceOffset(i, destHeight, sourceHeight);
-        rows[size_t(i)] = dib.bottomUp ? int(dib.height - 1 - row) : int(row);
+        rows[size_t(i - firstVisibleRow)] = dib.bottomUp ? int(dib.height - 1 - row) : int(row);
         if (row >= 0 && row < dib.height) {
             if (firstRow < 0) firstRow = i;
             lastRow = i;
@@ -107,8 +117,9 @@ bool MapPixels(const DibSource& dib, int destX, int destY, int destWidth, int de
     }
     if (firstColumn < 0 || firstRow < 0) return false;
     mapping->destination = RECT{destX + firstColumn, destY + firstRow, destX + lastColumn + 1, destY + lastRow + 1};
-    mapping->columns.assign(columns.begin() + firstColumn, columns.begin() + lastColumn + 1);
-    mapping->rows.assign(rows.begin() + firstRow, rows.begin() + lastRow + 1);
+    mapping->columns.assign(columns.begin() + (firstColumn - firstVisibleColumn),
+                            columns.begin() + (lastColumn - firstVisibleColumn + 1));
+    mapping->rows.assign(rows.begin() + (firstRow - firstVisibleRow), rows.begin() + (lastRow - firstVisibleRow + 1));
     mapping->identityColumns = sourceWidth == destWidth;
     return true;
 }
@@ -178,10 +189,33 @@ void PaintIntoSurface(WindowRecord& window, const DibSource& dib, const Mapping&
     }
 }
 
-}  // namespace
+// Converts and sends one rectangle; where memory for it all at once cannot
+// be had, in bands of rows. False when even a band could not be had.
+bool SendRect(ImageBatch& batch, const PixelFormat& format, const DibSource& dib, const Mapping& mapping,
+              const RECT& rect) {
+    const int width = rect.right - rect.left;
+    int bandRows = rect.bottom - rect.top;
+    for (int top = rect.top; top < rect.bottom;) {
+        RECT band{rect.left, top, rect.right, std::min(rect.bottom, top + bandRows)};
+        size_t stride = 0;
+        uint8_t* pixels = batch.Begin(width, band.bottom - band.top, &stride);
+        if (!pixels) {
+            const int fewerRows = std::max(1, int(kBandBytes / (size_t(width) * 4)));
+            if (bandRows <= fewerRows) return false;
+            bandRows = fewerRows;
+            continue;
+        }
+        ConvertRect(format, dib, mapping, band, pixels, stride);
+        Windows().paintStatistics.convertedPixels += uint64_t(width) * uint64_t(band.bottom - band.top);
+        batch.Put(band.left, band.top);
+        top = band.bottom;
+    }
+    return true;
+}
 
-int StretchDIBits(HDC handle, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
-                  int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+int StretchDIBitsOnDevice(HDC handle, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
+                          int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                          DWORD rop) {
     DeviceContext* dc = FindDc(handle);
     DibSource dib;
     if (!dc || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY || !ReadDib(bits, info, &dib)) return 0;
@@ -193,8 +227,11 @@ int StretchDIBits(HDC handle, int destX, int destY, int destWidth, int destHeigh
     ::Window target = 0;
     std::vector<RECT> clip;
     if (onSurface ? !ClipOf(*dc, &clip) : !TargetOf(*dc, &target, &clip)) return 0;
+    RECT visible{0, 0, 0, 0};
+    for (const RECT& area : clip) UnionRect(&visible, &visible, &area);
     Mapping mapping;
-    if (!MapPixels(dib, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight, &mapping))
+    if (!MapPixels(dib, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight, visible,
+                   &mapping))
         return sourceHeight;
     if (onSurface) {
         PaintIntoSurface(*window, dib, mapping, clip);
@@ -202,18 +239,26 @@ int StretchDIBits(HDC handle, int destX, int destY, int destWidth, int destHeigh
     }
 
     const PixelFormat& format = ScreenPixelFormat();
-    PaintStatistics& statistics = Windows().paintStatistics;
+    bool sent = true;
     // X errors (a foreign window gone) are ignored by the connection's handler.
     ImageBatch batch(target);
     for (const RECT& area : clip) {
         RECT rect;
-        if (!IntersectRect(&rect, &area, &mapping.destination)) continue;
-        size_t stride = 0;
-        uint8_t* pixels = batch.Begin(rect.right - rect.left, rect.bottom - rect.top, &stride);
-        if (!pixels) continue;
-        ConvertRect(format, dib, mapping, rect, pixels, stride);
-        statistics.convertedPixels += uint64_t(rect.right - rect.left) * uint64_t(rect.bottom - rect.top);
-        batch.Put(rect.left, rect.top);
+        if (IntersectRect(&rect, &area, &mapping.destination)) sent = SendRect(batch, format, dib, mapping, rect) && sent;
     }
-    return sourceHeight;
+    return sent ? sourceHeight : 0;
+}
+
+}  // namespace
+
+// As every platform call, a failure (memory that cannot be had included)
+// is its result, 0, never an exception.
+int StretchDIBits(HDC handle, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
+                  int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    try {
+        return StretchDIBitsOnDevice(handle, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth,
+                                     sourceHeight, bits, info, usage, rop);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
