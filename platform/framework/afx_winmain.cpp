@@ -3,6 +3,8 @@
 // declines, the exit hook at once. The result is the process exit code.
 #include "afx_internal.h"
 
+#include <new>
+
 int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
@@ -20,9 +22,19 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         app->m_pszAppName = app->title_;
     }
 
-    if (!app->InitInstance()) {
-        if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+    // Memory that cannot be had outside any window procedure ends the run
+    // as a normal end does, through the exit hook.
+    try {
+        if (!app->InitInstance()) {
+            if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+            return app->ExitInstance();
+        }
+        return app->Run();
+    } catch (const std::bad_alloc&) {
+        try {
+            return app->ExitInstance();
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
     }
-    return app->Run();
 }

@@ -2,6 +2,8 @@
 // message map chain, and on to default processing.
 #include "afx_internal.h"
 
+#include <new>
+
 namespace {
 
 thread_local MSG currentMessage{};
@@ -28,11 +30,21 @@ LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return AfxCallWndProc(object, window, message, wParam, lParam);
 }
 
+// A handler that runs out of memory ends its message, as the framework
+// ends one on a memory exception: a window being created is refused and a
+// paint counts as done, so it is not asked for again at once; the program
+// goes on.
 LRESULT AfxCallWndProc(CWnd* object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Saved on the stack, not in the object: a handler may delete the object.
     MSG outer = currentMessage;
     currentMessage = MSG{window, message, wParam, lParam, 0, {0, 0}};
-    LRESULT result = object->WindowProc(message, wParam, lParam);
+    LRESULT result = 0;
+    try {
+        result = object->WindowProc(message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        if (message == WM_CREATE) result = -1;
+        if (message == WM_PAINT) ::ValidateRect(window, nullptr);
+    }
     currentMessage = outer;
     return result;
 }

@@ -3,6 +3,7 @@
 // and the end of a window's life.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -258,3 +259,32 @@ TEST(CWndFromHandle, BoundHandleGivesItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Handlers that run out of memory.
+class OutOfMemoryWnd : public RecordingWnd {
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT) { throw std::bad_alloc(); }
+    afx_msg void OnPaint() { throw std::bad_alloc(); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OutOfMemoryWnd, RecordingWnd)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(MessageMapOutOfMemory, EndsTheMessageWithoutAnExceptionAndRefusesTheCreation) {
+    OutOfMemoryWnd window;
+    ASSERT_TRUE(window.Attach(FakeHandle(0x7200)));
+    CREATESTRUCT create{};
+    LRESULT created = -2, painted = -2;
+    EXPECT_NO_THROW(created = AfxCallWndProc(&window, window.m_hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    EXPECT_EQ(created, -1);
+    EXPECT_NO_THROW(painted = AfxCallWndProc(&window, window.m_hWnd, WM_PAINT, 0, 0));
+    EXPECT_EQ(painted, 0);
+    window.Detach();
+}
