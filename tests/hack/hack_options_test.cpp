@@ -189,6 +189,29 @@ TEST_F(HelperRunTest, LateHelperIsKilledWithWhatItStarted) {
     EXPECT_FALSE(lumo_test::ProcessAlive(pid_t(std::stol(child)))) << "the helper's own child outlived it";
 }
 
+// A child that leaves the helper's process group and session (setsid)
+// escapes a kill of the group: it is ended all the same, whether the helper
+// succeeds or is late.
+TEST_F(HelperRunTest, AChildInASessionOfItsOwnIsEndedWithTheHelper) {
+    Script("lumo-detaching-helper",
+           "setsid sleep 30 & echo $! > \"$(dirname \"$0\")/child\"\n"
+           "[ \"$1\" = late ] && sleep 30\nexit 0");
+    for (const char* how : {"succeeds", "late"}) {
+        SCOPED_TRACE(how);
+        std::filesystem::remove(folder + "/child");
+        lumo::HelperResult expected =
+            std::string(how) == "late" ? lumo::HelperResult::TimedOut : lumo::HelperResult::Succeeded;
+        EXPECT_EQ(lumo::RunHelper("lumo-detaching-helper", {how}, {folder}, 1000, -1), expected);
+        std::string child;
+        std::getline(std::ifstream(folder + "/child"), child);
+        ASSERT_FALSE(child.empty());
+        usleep(100 * 1000);
+        const pid_t detached = pid_t(std::stol(child));
+        EXPECT_FALSE(lumo_test::ProcessAlive(detached)) << "the detached child outlived the helper";
+        if (lumo_test::ProcessAlive(detached)) kill(detached, SIGKILL);
+    }
+}
+
 TEST_F(HelperRunTest, StopsAtOnceWhenTheStopDescriptorIsReadable) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);

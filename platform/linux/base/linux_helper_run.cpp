@@ -1,9 +1,13 @@
 // Helpers run through posix_spawn, which reports a program that cannot be
 // run at once, and are waited for in short polls of the stop descriptor.
+// The program is the reaper of its helpers' descendants, so one that left
+// the helper's process group (setsid) comes back to it and is ended too.
 #include "linux_helper_run.h"
 
 #include <fcntl.h>
+#include <dirent.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +15,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
 
 extern char** environ;
 
@@ -70,17 +78,63 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     return pid;
 }
 
-void KillGroup(pid_t pid) {
+// The processes whose parent is this one, from /proc.
+std::set<pid_t> OurChildren() {
+    std::set<pid_t> children;
+    DIR* proc = opendir("/proc");
+    if (!proc) return children;
+    const pid_t self = getpid();
+    while (dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        long pid = strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end) continue;
+        std::string stat;
+        std::getline(std::ifstream(std::string("/proc/") + entry->d_name + "/stat"), stat);
+        // "pid (name) state ppid ...": the name may hold anything, up to the last ')'.
+        size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos || nameEnd + 4 >= stat.size()) continue;
+        if (strtol(stat.c_str() + nameEnd + 4, nullptr, 10) == self) children.insert(pid_t(pid));
+    }
+    closedir(proc);
+    return children;
+}
+
+// Ends every child of ours but those we had before the helper: descendants
+// of the helper that left its group came to us as their parents died, and
+// theirs come as these die, so this goes on until none is left.
+void EndStrays(const std::set<pid_t>& before) {
+    constexpr int kMostRounds = 64;
+    for (int round = 0; round < kMostRounds; ++round) {
+        bool found = false;
+        for (pid_t child : OurChildren()) {
+            if (before.count(child)) continue;
+            found = true;
+            kill(-child, SIGKILL);  // a group of its own, made by setsid
+            kill(child, SIGKILL);
+            while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (!found) return;
+    }
+}
+
+// The helper's end: its group killed, it reaped, and its strays ended.
+// The status it ended with.
+int EndHelper(pid_t pid, const std::set<pid_t>& before) {
     kill(-pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    EndStrays(before);
+    return status;
 }
 
 }  // namespace
 
 HelperResult RunHelper(const std::string& program, const std::vector<std::string>& arguments,
                        const std::vector<std::string>& fallbackFolders, int timeoutMs, int stopFd) {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const std::set<pid_t> before = OurChildren();
     pid_t pid = Spawn(program, arguments, fallbackFolders);
     if (pid < 0) return HelperResult::Failed;
     long long deadline = NowMs() + timeoutMs;
@@ -90,19 +144,19 @@ HelperResult RunHelper(const std::string& program, const std::vector<std::string
         siginfo_t info{};
         int seen = waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
         if (seen == 0 && info.si_pid == pid) {
-            kill(-pid, SIGKILL);
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            int status = EndHelper(pid, before);
             return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? HelperResult::Succeeded : HelperResult::Failed;
         }
-        if (seen < 0 && errno != EINTR) return HelperResult::Failed;
+        if (seen < 0 && errno != EINTR) {
+            EndHelper(pid, before);
+            return HelperResult::Failed;
+        }
         if (NowMs() >= deadline) {
-            KillGroup(pid);
+            EndHelper(pid, before);
             return HelperResult::TimedOut;
         }
         if (Readable(stopFd, kPollMs)) {
-            KillGroup(pid);
+            EndHelper(pid, before);
             return HelperResult::Stopped;
         }
     }
