@@ -17,6 +17,8 @@
 set -euo pipefail
 program="$1"
 source_folder="$2"
+# shellcheck source=tools/lib/processes.sh
+. "$source_folder/tools/lib/processes.sh"
 [ "$(id -u)" -eq 0 ] || { echo "needs root, to run the daemon as another user"; exit 77; }
 command -v xscreensaver >/dev/null || { echo "xscreensaver is not installed"; exit 77; }
 
@@ -40,31 +42,10 @@ fail() {
   exit 1
 }
 
-# A process that ended but is not reaped yet (a zombie) counts as gone.
-running() {
-  local stat
-  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
-  stat="${stat##*) }"
-  [ "${stat%% *}" != Z ]
-}
 # The processes the daemon started as the user, found by the home they
 # were given (this run's own folder), the daemon itself included.
 session_processes() {
   grep -lszxF "HOME=$home" /proc/[0-9]*/environ 2>/dev/null | sed 's#^/proc/\([0-9]*\)/environ$#\1#' || true
-}
-# Asks the processes to end, then kills what is left after five seconds.
-stop_processes() {
-  local pid left
-  [ $# -gt 0 ] || return 0
-  kill "$@" 2>/dev/null || true
-  for _ in $(seq 50); do
-    left=""
-    for pid in "$@"; do running "$pid" && left="$left $pid"; done
-    [ -n "$left" ] || return 0
-    sleep 0.1
-  done
-  # shellcheck disable=SC2086
-  kill -KILL $left 2>/dev/null || true
 }
 cleanup() {
   local status=$?

@@ -36,7 +36,11 @@
 #   within SECONDS CMD...           polls CMD; false if it never succeeds
 #   wait_until SECONDS WHAT CMD...  the same, failing with WHAT at the deadline
 #   running PID                     the process exists and has not ended
+#                                   (from processes.sh, with stop_processes)
 #   fail MESSAGE                    ends the test with the compositors' logs
+
+# shellcheck source=tools/lib/processes.sh
+. "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 wl_user=nobody
 
@@ -73,14 +77,6 @@ fail() {
   exit 1
 }
 
-# A process that ended but is not reaped yet (a zombie) counts as gone.
-running() {
-  local stat
-  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
-  stat="${stat##*) }"
-  [ "${stat%% *}" != Z ]
-}
-
 within() {  # seconds command...
   local deadline=$((SECONDS + $1))
   shift
@@ -97,32 +93,18 @@ wait_until() {  # seconds what command...
 
 wl_track() { wl_tracked+=("$1"); }
 
-# Asks the processes to end, then kills what is left after five seconds.
-wl_stop_processes() {
-  local pid left
-  [ $# -gt 0 ] || return 0
-  kill "$@" 2>/dev/null || true
-  for _ in $(seq 100); do
-    left=()
-    for pid in "$@"; do running "$pid" && left+=("$pid"); done
-    [ ${#left[@]} -gt 0 ] || return 0
-    sleep 0.05
-  done
-  kill -KILL "${left[@]}" 2>/dev/null || true
-}
-
 wl_cleanup() {
   local status=$? name pids=()
   trap - EXIT HUP INT TERM
-  wl_stop_processes "${wl_tracked[@]}"
+  stop_processes "${wl_tracked[@]}"
   # Nested compositors before the ones they run in.
   for name in "${wl_compositors[@]}"; do
     [ -z "${sway_parent_of[$name]}" ] || pids+=("${sway_pid_of[$name]}")
   done
-  wl_stop_processes "${pids[@]}"
+  stop_processes "${pids[@]}"
   pids=()
   for name in "${wl_compositors[@]}"; do pids+=("${sway_pid_of[$name]}"); done
-  wl_stop_processes "${pids[@]}"
+  stop_processes "${pids[@]}"
   wait 2>/dev/null || true
   if [ -n "${LUMO_KEEP_WORK:-}" ]; then echo "kept $wl_work"; else rm -rf "$wl_work"; fi
   exit "$status"
