@@ -245,12 +245,15 @@ start_weston() {
   wait_until 30 "weston's XWayland did not start" grep -q 'xserver listening on display' "$folder/weston.log"
   weston_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$folder/weston.log")"
 }
-one_line_and_status() {  # what expected-status
+# The saver ends with the status, having said one line on standard error,
+# which names the reason (an extended regular expression, any case).
+one_line_and_status() {  # what expected-status reason
   local status=0
   within 10 wl_gone "$saver_pid" || fail "$1: the saver still runs ten seconds later: $(saver_output)"
   wait "$saver_pid" || status=$?
   [ "$status" -eq "$2" ] || fail "$1: exit status $status, not $2; it said: $(saver_output)"
   [ "$(saver_output | grep -c .)" -eq 1 ] || fail "$1: not one line on standard error: $(saver_output)"
+  saver_output | grep -Eqi "$3" || fail "$1: the line does not say why ($3): $(saver_output)"
   echo "$1: status $status, and: $(saver_output)"
 }
 
@@ -258,8 +261,8 @@ no_layer_shell_case() {
   command -v weston >/dev/null || { echo "weston is not installed"; exit 77; }
   command -v Xwayland >/dev/null || { echo "Xwayland is not installed"; exit 77; }
   start_weston
-  start_saver --wayland /s
-  one_line_and_status "--wayland without layer shell" 2
+  start_saver --wayland
+  one_line_and_status "--wayland without layer shell" 2 "layer.shell"
   # XWayland lets in the user who runs it, as a session's own programs are.
   new_store
   chown -R "$wl_user:$wl_group" "$XDG_CONFIG_HOME"
@@ -268,7 +271,7 @@ no_layer_shell_case() {
   "${as_user[@]}" "$program" --root >"$wl_work/saver.out" 2>&1 &
   saver_pid=$!
   wl_track "$saver_pid"
-  one_line_and_status "--root on XWayland" 2
+  one_line_and_status "--root on XWayland" 2 "xwayland"
   "${as_user[@]}" "$program" /s >"$wl_work/saver.out" 2>&1 &
   saver_pid=$!
   wl_track "$saver_pid"
@@ -281,14 +284,16 @@ no_layer_shell_case() {
   acted_at=$(now_ns)
   "${as_user[@]}" xdotool key a
   ends_within_a_second "a key on XWayland" 0
-  [ "$(saver_output | grep -c .)" -eq 1 ] || fail "on XWayland, not one line on standard error: $(saver_output)"
+  if [ "$(saver_output | grep -c .)" -ne 1 ] || ! saver_output | grep -qi xwayland; then
+    fail "on XWayland, not one line on standard error that says so: $(saver_output)"
+  fi
   echo "on XWayland: $(saver_output)"
 }
 
 no_compositor_case() {
   export XDG_RUNTIME_DIR="$wl_work" WAYLAND_DISPLAY=wayland-none
-  start_saver --wayland /s
-  one_line_and_status "--wayland with no compositor" 2
+  start_saver --wayland
+  one_line_and_status "--wayland with no compositor" 2 "compositor|WAYLAND_DISPLAY"
 }
 
 case "$case_name" in
