@@ -29,7 +29,7 @@
 #   keyboard_hold                   a keyboard of wtype's for the seat, held
 #                                   until keyboard_type
 #   keyboard_type TEXT              types TEXT on it; the keyboard then goes
-#   pointer_start CLIENT            the virtual pointer client, as a coprocess
+#   pointer_start CLIENT            the virtual pointer client, in the background
 #   pointer_do COMMAND...           a command to it; returns once it is handled
 #   pointer_move_to X Y             to a point of the layout
 #   wl_track PID                    a process of the test's, stopped at the end
@@ -251,34 +251,41 @@ sway_kill() {  # name
 # keyboard reaches a focused client only once it has asked for it: a key
 # typed by a keyboard made just for it can come as a pressed key of the
 # focus's entry, or not at all. Held from before, the keyboard is there
-# as a desk's is. Its keys come once its input ends (wtype reads it whole).
+# as a desk's is. wtype reads its input whole, then types it and ends; a
+# coprocess's pipe is not inherited by the programs started after it, so
+# closing it here is its end.
 keyboard_hold() {
-  exec {wl_keyboard_input}> >(exec wtype -)
-  wl_keyboard_pid=$!
+  coproc WL_KEYBOARD { exec wtype - >/dev/null 2>&1; }
+  # shellcheck disable=SC2153 # set by coproc
+  wl_keyboard_pid=$WL_KEYBOARD_PID
   wl_track "$wl_keyboard_pid"
   wait_until 10 "wtype's keyboard did not reach the seat" wl_has_keyboard
 }
 wl_has_keyboard() { swaymsg -r -t get_inputs | jq -e 'any(.[]; .type == "keyboard")' >/dev/null; }
 keyboard_type() {  # text
-  printf '%s' "$1" >&"$wl_keyboard_input"
-  exec {wl_keyboard_input}>&-
+  local input="${WL_KEYBOARD[1]}"
+  printf '%s' "$1" >&"$input"
+  exec {input}>&-
   wait_until 10 "wtype did not type '$1'" wl_gone "$wl_keyboard_pid"
 }
 wl_gone() { ! running "$1"; }
 
+# The pointer client reads its commands from a pipe and answers "done" to
+# each in a file, counted here.
 pointer_start() {  # client
-  coproc WL_POINTER { exec "$1" 2>&1; }
-  wl_track "$WL_POINTER_PID"
-  local reply=""
-  read -r -t 10 reply <&"${WL_POINTER[0]}" || true
-  [ "$reply" = ready ] || fail "the virtual pointer did not start: $reply"
+  wl_pointer_answers="$wl_work/pointer.answers"
+  exec {wl_pointer_input}> >(exec "$1" >"$wl_pointer_answers" 2>&1)
+  wl_track $!
+  wl_pointer_sent=0
+  wait_until 10 "the virtual pointer did not start: $(cat "$wl_pointer_answers" 2>/dev/null)" \
+    grep -q '^ready$' "$wl_pointer_answers"
 }
 pointer_do() {  # command...
-  local reply=""
-  echo "$*" >&"${WL_POINTER[1]}"
-  read -r -t 10 reply <&"${WL_POINTER[0]}" || true
-  [ "$reply" = "done" ] || fail "the virtual pointer did not do '$*': $reply"
+  echo "$*" >&"$wl_pointer_input"
+  wl_pointer_sent=$((wl_pointer_sent + 1))
+  within 10 wl_pointer_answered || fail "the virtual pointer did not do '$*': $(tail -n 1 "$wl_pointer_answers")"
 }
+wl_pointer_answered() { [ "$(grep -c '^done$' "$wl_pointer_answers")" -ge "$wl_pointer_sent" ]; }
 pointer_move_to() {  # x y
   local width height
   read -r width height < <(sway_layout_size)
