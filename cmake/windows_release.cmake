@@ -18,6 +18,15 @@ foreach(part minor patch tweak)
     set(lumo_version_${part} 0)
   endif()
 endforeach()
+# Who makes and owns the file, as its properties show them. The version
+# block is in code page 932, so only printable ASCII, and no '"'.
+set(LUMO_COMPANY_NAME "The Lumo authors" CACHE STRING "The version block's CompanyName")
+set(LUMO_LEGAL_COPYRIGHT "Copyright (c) 2026 The Lumo authors" CACHE STRING "The version block's LegalCopyright")
+foreach(text LUMO_COMPANY_NAME LUMO_LEGAL_COPYRIGHT)
+  if(NOT "${${text}}" MATCHES "^[ !#-~]+$")
+    message(FATAL_ERROR "${text} must be printable ASCII without '\"': ${${text}}")
+  endif()
+endforeach()
 configure_file(${lumo_windows_dir}/version.rc.in ${CMAKE_BINARY_DIR}/lumo_version.rc @ONLY)
 target_sources(lumo-saver PRIVATE ${CMAKE_BINARY_DIR}/lumo_version.rc)
 

@@ -4,7 +4,8 @@
  * file browser shows, string 1 "Lumo", the name the screen-saver settings
  * list, and the version block a file's properties show, in Japanese with
  * code page 932 and the build's version (LUMO_VERSION, "1.0", and
- * LUMO_VERSION_FIXED, its four parts).
+ * LUMO_VERSION_FIXED, its four parts), maker and copyright (LUMO_COMPANY_NAME,
+ * LUMO_LEGAL_COPYRIGHT).
  *
  *   resource_probe.exe <saver.scr>
  *
@@ -87,6 +88,8 @@ static void ExpectVersionInfo(const wchar_t* file) {
     }
     ExpectText(L"FileDescription", VersionText(info, L"FileDescription"), L"Lumo");
     ExpectText(L"ProductName", VersionText(info, L"ProductName"), L"Lumo");
+    ExpectText(L"CompanyName", VersionText(info, L"CompanyName"), L"" LUMO_COMPANY_NAME);
+    ExpectText(L"LegalCopyright", VersionText(info, L"LegalCopyright"), L"" LUMO_LEGAL_COPYRIGHT);
     ExpectText(L"FileVersion", VersionText(info, L"FileVersion"), L"" LUMO_VERSION);
     ExpectText(L"ProductVersion", VersionText(info, L"ProductVersion"), L"" LUMO_VERSION);
 
