@@ -4,6 +4,9 @@
 #include "app/match_switch.h"
 #include "app/preview_handle.h"
 #include "app/settings.h"
+#include "saver/full_screen_group.h"
+#include "saver/instance_seed.h"
+#include "saver/monitor_scenes.h"
 #include "saver/saver_full_wnd.h"
 #include "saver/saver_wnd.h"
 
@@ -78,21 +81,54 @@ BOOL CSaverApp::StartPreview(LPCSTR hostHandleText) {
 }
 
 // A top-most pop-up over the whole screen, with the input method disabled
-// while it runs.
+// while it runs; with several monitors, one over each of them.
 BOOL CSaverApp::StartFullScreen() {
     fullScreenMode = 1;
+    std::vector<MonitorScene> monitors = ArrangeMonitorScenes(ListedMonitors());
+    BOOL started = OneScreenWindowCovers(monitors, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN))
+                       ? StartOneFullScreen()
+                       : StartOnMonitors(monitors);
+    if (!started) {
+        fullScreenMode = 0;  // the input method was never touched
+        return FALSE;
+    }
+    savedImeState = ::WINNLSEnableIME(m_pMainWnd->GetSafeHwnd(), FALSE);
+    return TRUE;
+}
+
+BOOL CSaverApp::StartOneFullScreen() {
     CSaverFullWnd* window = new CSaverFullWnd();
     window->sceneWidth = ::GetSystemMetrics(SM_CXSCREEN);
     window->sceneHeight = ::GetSystemMetrics(SM_CYSCREEN);
     window->characterCount = CharacterCountForRun();
     if (!window->CreateFullScreen()) {
         delete window;
-        fullScreenMode = 0;  // the input method was never touched
         return FALSE;
     }
     m_pMainWnd = window;
-    savedImeState = ::WINNLSEnableIME(window->GetSafeHwnd(), FALSE);
     return TRUE;
+}
+
+// A window, a scene, a cast and a seed of its own for each monitor; the
+// primary monitor's is the main window. A monitor whose window cannot be
+// made stays as it is.
+BOOL CSaverApp::StartOnMonitors(const std::vector<MonitorScene>& monitors) {
+    for (size_t index = 0; index < monitors.size(); ++index) {
+        const RECT& rect = monitors[index].rect;
+        CSaverFullWnd* window = new CSaverFullWnd();
+        window->sceneWidth = rect.right - rect.left;
+        window->sceneHeight = rect.bottom - rect.top;
+        window->characterCount = CharacterCountForRun();
+        window->seedSalt = InstanceSalt(index + 1, ::GetTickCount());
+        fullScreenGroup.Add(window);
+        if (!window->CreateOnMonitor(rect)) {
+            fullScreenGroup.Remove(window);
+            delete window;
+            continue;
+        }
+        if (!m_pMainWnd) m_pMainWnd = window;
+    }
+    return m_pMainWnd ? TRUE : FALSE;
 }
 
 // A window someone else owns: the daemon's, its settings program's preview
@@ -105,6 +141,9 @@ BOOL CSaverApp::StartInHost(const SaverHostRequest& host) {
     if (!host.window || !::IsWindow(host.window) || !::GetClientRect(host.window, &hostClient)) return FALSE;
     CSaverWnd* window = new CSaverWnd(TRUE);
     window->hostWindow = host.window;
+    // A daemon starts one such process per monitor, all in the same second.
+    uint64_t identity = uint64_t(reinterpret_cast<uintptr_t>(host.window)) ^ uint64_t(::GetCurrentProcessId()) << 32;
+    window->seedSalt = InstanceSalt(identity, ::GetTickCount());
     window->ChooseHostedScene(hostClient.right, hostClient.bottom);
     // Shown only once it follows its host, so that no window manager takes it.
     if (!window->CreateSaverWindow(0, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, hostClient,

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/framework/afx.h"
 #include "platform/saver_host.h"
 #include "platform/win32.h"
+#include "saver/full_screen_group.h"
+
+struct MonitorScene;
 
 class CSaverApp : public CWinApp {
 public:
@@ -24,9 +28,12 @@ public:
 
     int32_t fullScreenMode = 0;  // tells the exit hook to restore the input method
     int32_t savedImeState = 0;   // input method state before the full-screen window disabled it
+    FullScreenGroup fullScreenGroup;  // the monitors' windows, when there are several
 
 private:
     BOOL StartPreview(LPCSTR hostHandleText);
     BOOL StartFullScreen();
+    BOOL StartOneFullScreen();
+    BOOL StartOnMonitors(const std::vector<MonitorScene>& monitors);
     BOOL StartInHost(const SaverHostRequest& host);
 };

@@ -13,6 +13,10 @@
 // The on-screen part of `rect` as an unlocked packed DIB block, or null.
 HGLOBAL CaptureScreenToDib(const RECT& rect);
 
+// The same for a rectangle anywhere on the virtual screen, which holds
+// every monitor (the screen above is the primary monitor's).
+HGLOBAL CaptureMonitorToDib(const RECT& rect);
+
 // The picture a host offers for its window (platform/saver_host.h), width x
 // height, as an unlocked packed DIB block made by the same rules, or null.
 HGLOBAL CaptureHostPictureToDib(HWND host, int width, int height);
@@ -20,6 +24,8 @@ HGLOBAL CaptureHostPictureToDib(HWND host, int width, int height);
 // A device bitmap in the screen's format holding the on-screen part of
 // `rect`, or null when that part is empty or cannot be read.
 HBITMAP GrabScreenRect(const RECT& rect);
+// The same on the virtual screen.
+HBITMAP GrabVirtualScreenRect(const RECT& rect);
 
 // A palette object holding the system palette of an 8-bit (or shallower)
 // display, or null: deeper displays have no palette worth reading.

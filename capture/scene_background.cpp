@@ -64,10 +64,15 @@ DibImage* SceneWithCapturedColors(const BITMAPINFOHEADER& capture, int32_t width
 // The full-screen scene: the desktop picture on a true-colour display, teal
 // on an 8-bit one, black otherwise or when the capture fails. Inside a
 // host's window the picture is the one the host offers, never the screen's.
-DibImage* SceneFromDesktop(const RECT& rect, HWND pictureHost, int* scene8Bit) {
+HGLOBAL CaptureScenePicture(const RECT& rect, int32_t width, int32_t height, HWND pictureHost, ScreenPart part) {
+    if (pictureHost) return CaptureHostPictureToDib(pictureHost, width, height);
+    return part == ScreenPart::AnyMonitor ? CaptureMonitorToDib(rect) : CaptureScreenToDib(rect);
+}
+
+DibImage* SceneFromDesktop(const RECT& rect, HWND pictureHost, ScreenPart part, int* scene8Bit) {
     int32_t width = int32_t(std::clamp<int64_t>(int64_t(rect.right) - rect.left, 0, INT32_MAX));
     int32_t height = int32_t(std::clamp<int64_t>(int64_t(rect.bottom) - rect.top, 0, INT32_MAX));
-    HGLOBAL capture = pictureHost ? CaptureHostPictureToDib(pictureHost, width, height) : CaptureScreenToDib(rect);
+    HGLOBAL capture = CaptureScenePicture(rect, width, height, pictureHost, part);
     auto* header = capture ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(capture)) : nullptr;
     WORD bitCount = header && CaptureIsWhole(capture, *header) ? header->biBitCount : 0;
 
@@ -101,12 +106,12 @@ DibImage* CopyOfScene(DibImage* scene) {
 
 }  // namespace
 
-void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent, HWND pictureHost) {
+void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent, HWND pictureHost, ScreenPart part) {
     if (parent && !pictureHost) {
         scene.sceneImage = NewFilledScene(kPreviewWidth, kPreviewHeight);
         scene.scene8Bit = 1;
     } else {
-        scene.sceneImage = SceneFromDesktop(rect, pictureHost, &scene.scene8Bit);
+        scene.sceneImage = SceneFromDesktop(rect, pictureHost, part, &scene.scene8Bit);
     }
     scene.cleanBackground = scene.sceneImage ? CopyOfScene(scene.sceneImage) : nullptr;
     // The window needs both images; when memory runs out it gets neither.

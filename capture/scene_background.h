@@ -12,7 +12,11 @@
 // memory runs out the scene gets neither image. With a picture host (a
 // window inside a host's, at the host's own size) the scene is rect's size
 // over the picture that host offers, never the screen's.
-void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent, HWND pictureHost = nullptr);
+// Full screen: `rect` lies on the primary monitor's screen, or, for one of
+// several monitors' windows, anywhere on the virtual screen.
+enum class ScreenPart { PrimaryScreen, AnyMonitor };
+void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent, HWND pictureHost = nullptr,
+                            ScreenPart part = ScreenPart::PrimaryScreen);
 
 // Gives an 8-bit scene the colour table of `frame` and a palette made from it.
 void AdoptSpriteColors(SaverScene& scene, DibImage* frame);

@@ -23,25 +23,23 @@ HGLOBAL PackGrabbedBitmap(HBITMAP bitmap) {
 
 HGLOBAL CaptureScreenToDib(const RECT& rect) { return PackGrabbedBitmap(GrabScreenRect(rect)); }
 
+HGLOBAL CaptureMonitorToDib(const RECT& rect) { return PackGrabbedBitmap(GrabVirtualScreenRect(rect)); }
+
 HGLOBAL CaptureHostPictureToDib(HWND host, int width, int height) {
     return PackGrabbedBitmap(GrabHostPicture(host, width, height));
 }
 
-HBITMAP GrabScreenRect(const RECT& rect) {
-    if (IsRectEmpty(&rect)) return nullptr;
-    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    if (!display) return nullptr;
+namespace {
+
+// Copies the part of `rect` inside `bounds` from the display into a new
+// device bitmap; null when that part is empty or cannot be read.
+HBITMAP GrabDisplayRect(HDC display, const RECT& rect, const RECT& bounds) {
     HDC memory = CreateCompatibleDC(display);
-    if (!memory) {
-        DeleteDC(display);
-        return nullptr;
-    }
-    LONG screenWidth = GetDeviceCaps(display, HORZRES);
-    LONG screenHeight = GetDeviceCaps(display, VERTRES);
-    LONG left = std::max<LONG>(rect.left, 0);
-    LONG top = std::max<LONG>(rect.top, 0);
-    LONG right = std::min<LONG>(rect.right, screenWidth);
-    LONG bottom = std::min<LONG>(rect.bottom, screenHeight);
+    if (!memory) return nullptr;
+    LONG left = std::max<LONG>(rect.left, bounds.left);
+    LONG top = std::max<LONG>(rect.top, bounds.top);
+    LONG right = std::min<LONG>(rect.right, bounds.right);
+    LONG bottom = std::min<LONG>(rect.bottom, bounds.bottom);
     int64_t width = int64_t(right) - left;
     int64_t height = int64_t(bottom) - top;
 
@@ -58,6 +56,32 @@ HBITMAP GrabScreenRect(const RECT& rect) {
         }
     }
     DeleteDC(memory);
+    return bitmap;
+}
+
+}  // namespace
+
+HBITMAP GrabScreenRect(const RECT& rect) {
+    if (IsRectEmpty(&rect)) return nullptr;
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    if (!display) return nullptr;
+    RECT screen{0, 0, GetDeviceCaps(display, HORZRES), GetDeviceCaps(display, VERTRES)};
+    HBITMAP bitmap = GrabDisplayRect(display, rect, screen);
+    DeleteDC(display);
+    return bitmap;
+}
+
+// The display context covers every monitor, at the coordinates of the
+// virtual screen; its size is the primary monitor's, so the bounds come
+// from the system's metrics.
+HBITMAP GrabVirtualScreenRect(const RECT& rect) {
+    if (IsRectEmpty(&rect)) return nullptr;
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    if (!display) return nullptr;
+    int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    RECT all{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    HBITMAP bitmap = GrabDisplayRect(display, rect, all);
     DeleteDC(display);
     return bitmap;
 }

@@ -4,6 +4,13 @@
 // message loop delivers that WM_CLOSE.
 #include "saver/saver_full_wnd.h"
 
+#include "saver/full_screen_group.h"
+
+namespace {
+constexpr DWORD kFullScreenExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CSaverFullWnd, CSaverWnd)
     ON_WM_SYSCOMMAND()
     ON_WM_DESTROY()
@@ -30,8 +37,12 @@ BOOL CSaverFullWnd::CreateFullScreen() {
     int height = ::GetSystemMetrics(SM_CYSCREEN);
     int width = ::GetSystemMetrics(SM_CXSCREEN);
     RECT screen{0, 0, width, height};
-    return CreateSaverWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                             screen, nullptr);
+    return CreateSaverWindow(kFullScreenExStyle, kFullScreenStyle, screen, nullptr);
+}
+
+BOOL CSaverFullWnd::CreateOnMonitor(const RECT& monitor) {
+    pictureFromMonitor = 1;
+    return CreateSaverWindow(kFullScreenExStyle, kFullScreenStyle, monitor, nullptr);
 }
 
 // The system's screen-save request (while this saver runs) and the close
@@ -42,8 +53,13 @@ void CSaverFullWnd::OnSysCommand(UINT command, LPARAM lParam) {
     CSaverWnd::OnSysCommand(command, lParam);
 }
 
+// The end of one monitor's window is the end of the others too.
 void CSaverFullWnd::OnDestroy() {
     ::PostQuitMessage(0);
+    if (FullScreenGroup* others = group) {
+        others->Remove(this);
+        others->DestroyAll();
+    }
     CSaverWnd::OnDestroy();
 }
 
@@ -60,8 +76,10 @@ BOOL CSaverFullWnd::OnNcActivate(BOOL active) {
     return CSaverWnd::OnNcActivate(active);
 }
 
+// The activation moving to another monitor's window of the run is kept.
 void CSaverFullWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-    if (state == WA_INACTIVE) PostMessage(WM_CLOSE, 0, 0);
+    bool toSibling = group && group->Contains(other);
+    if (state == WA_INACTIVE && !toSibling) PostMessage(WM_CLOSE, 0, 0);
     CSaverWnd::OnActivate(state, other, minimized);
 }
 

@@ -5,15 +5,22 @@
 
 #include "saver/saver_wnd.h"
 
+class FullScreenGroup;
+
 class CSaverFullWnd : public CSaverWnd {
 public:
     CSaverFullWnd();
     ~CSaverFullWnd() override;
 
     BOOL CreateFullScreen();
+    // One of several monitors' windows: the same window over that monitor's
+    // rectangle (screen coordinates) alone, with its picture.
+    BOOL CreateOnMonitor(const RECT& monitor);
 
     int firstMouseX = -1;
     int firstMouseY = -1;
+    // The other monitors' windows of the run, when there are several.
+    FullScreenGroup* group = nullptr;
 
 protected:
     afx_msg void OnSysCommand(UINT command, LPARAM lParam);

@@ -8,6 +8,7 @@
 #include "anim/cast.h"
 #include "anim/random.h"
 #include "capture/scene_background.h"
+#include "saver/instance_seed.h"
 #include "saver/preview_repaint.h"
 
 namespace {
@@ -42,11 +43,12 @@ BOOL CSaverWnd::CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, 
         HCURSOR blankCursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kBlankCursorId));
         className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, blankCursor, nullptr, nullptr);
     }
-    SeedRandom(uint32_t(std::time(nullptr)));
+    SeedRandom(InstanceSeed(uint32_t(std::time(nullptr)), seedSalt));
     // A host's window at its own size is painted like the full screen.
     previewMode = parent && !hostedOwnSize ? 1 : 0;
 
-    PrepareSceneBackground(*this, rect, parent, hostedOwnSize ? hostWindow : nullptr);
+    PrepareSceneBackground(*this, rect, parent, hostedOwnSize ? hostWindow : nullptr,
+                           pictureFromMonitor ? ScreenPart::AnyMonitor : ScreenPart::PrimaryScreen);
     // Without both images (a screen too large for memory) there is nothing to
     // animate or paint: no window is made.
     if (!sceneImage || !cleanBackground) {

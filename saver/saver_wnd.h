@@ -33,6 +33,12 @@ public:
     // preview's (scaled). None and 0 otherwise.
     HWND hostWindow = nullptr;
     int hostedOwnSize = 0;
+    // 0: the generator is seeded with the clock's seconds, as for the only
+    // window of a run; else mixed with this (saver/instance_seed.h).
+    uint32_t seedSalt = 0;
+    // 1: one of several monitors' windows, whose picture may lie anywhere
+    // on the virtual screen rather than on the primary monitor alone.
+    int pictureFromMonitor = 0;
 
     // The animation tick: advances the scene, then repaints what changed.
     afx_msg void OnTimer(UINT_PTR eventId);

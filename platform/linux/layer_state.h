@@ -27,6 +27,7 @@
 #include "registry/linux_registry_keys.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_image_upload.h"
+#include "x11/x11_monitors.h"
 #include "x11/x11_palette.h"
 #include "x11/x11_pixel_format.h"
 #include "x11/x11_window_state.h"
@@ -52,6 +53,7 @@ struct LayerState {
     PixelCaches pixels;
     std::map<int, XftFont*> uiFonts;  // by pixel size
     ServerSaverWatch serverSaver;
+    MonitorList monitors;
 
     // The dialog manager and its controls (dialog/).
     DialogManager dialogs;

@@ -23,6 +23,7 @@ enum HandleTag : uintptr_t {
     kTagCursor = 0x70,
     kTagResource = 0x80,
     kTagBrush = 0x90,
+    kTagMonitor = 0xA0,
 };
 
 inline uintptr_t TagOf(const void* handle) { return reinterpret_cast<uintptr_t>(handle) & 0xFF; }

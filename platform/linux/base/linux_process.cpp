@@ -1,4 +1,6 @@
-// Per-thread last error, the millisecond clock and Sleep.
+// Per-thread last error, the millisecond clock, the process id and Sleep.
+#include <unistd.h>
+
 #include <ctime>
 
 #include "../../subset/win32_subset.h"
@@ -20,6 +22,8 @@ DWORD GetTickCount() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return DWORD(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
 }
+
+DWORD GetCurrentProcessId() { return DWORD(getpid()); }
 
 void Sleep(DWORD milliseconds) {
     timespec pause{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};

@@ -9,6 +9,7 @@
 
 #include "x11_connection.h"
 #include "x11_palette.h"
+#include "x11_monitors.h"
 #include "x11_window_state.h"
 #include "../base/linux_backend.h"
 #include "../layer_state.h"
@@ -575,6 +576,12 @@ int GetSystemMetrics(int index) {
     switch (index) {
         case SM_CXSCREEN: return width;
         case SM_CYSCREEN: return height;
+        // The virtual screen holds every monitor; on X that is the root window.
+        case SM_XVIRTUALSCREEN: return 0;
+        case SM_YVIRTUALSCREEN: return 0;
+        case SM_CXVIRTUALSCREEN: return width;
+        case SM_CYVIRTUALSCREEN: return height;
+        case SM_CMONITORS: return int(lumo::Monitors().size());
         default: return 0;
     }
 }
