@@ -29,7 +29,8 @@ XvfbServer::XvfbServer(int width, int height, int depth, bool setDisplay, bool s
     : XvfbServer({std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth)}, setDisplay,
                  sharedMemory) {}
 
-XvfbServer::XvfbServer(const std::vector<std::string>& screens, bool setDisplay, bool sharedMemory) {
+XvfbServer::XvfbServer(const std::vector<std::string>& screens, bool setDisplay, bool sharedMemory,
+                       const std::vector<std::string>& extraArguments) {
     int ready[2];
     if (pipe(ready) != 0) return;
     std::string fd = std::to_string(ready[1]);
@@ -39,6 +40,7 @@ XvfbServer::XvfbServer(const std::vector<std::string>& screens, bool setDisplay,
     // that resets when its last client leaves refuses connections meanwhile.
     arguments.insert(arguments.end(),
                      {"-nolisten", "tcp", "-ac", "-noreset", sharedMemory ? "+extension" : "-extension", "MIT-SHM"});
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

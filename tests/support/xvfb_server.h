@@ -21,8 +21,10 @@ public:
     // setDisplay false leaves DISPLAY alone (a second server for one test);
     // sharedMemory false starts the server without MIT-SHM.
     XvfbServer(int width, int height, int depth, bool setDisplay = true, bool sharedMemory = true);
-    // One screen for each "WIDTHxHEIGHTxDEPTH" entry, numbered from 0.
-    XvfbServer(const std::vector<std::string>& screens, bool setDisplay, bool sharedMemory = true);
+    // One screen for each "WIDTHxHEIGHTxDEPTH" entry, numbered from 0; the
+    // extra arguments go to the server as they are ("+xinerama").
+    XvfbServer(const std::vector<std::string>& screens, bool setDisplay, bool sharedMemory = true,
+               const std::vector<std::string>& extraArguments = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
