@@ -28,6 +28,7 @@ foreach(text LUMO_COMPANY_NAME LUMO_LEGAL_COPYRIGHT)
   endif()
 endforeach()
 configure_file(${lumo_windows_dir}/version.rc.in ${CMAKE_BINARY_DIR}/lumo_version.rc @ONLY)
+configure_file(${lumo_windows_dir}/lumo.manifest ${CMAKE_BINARY_DIR}/lumo.manifest @ONLY)
 target_sources(lumo-saver PRIVATE ${CMAKE_BINARY_DIR}/lumo_version.rc)
 
 # The release's texts, made for Windows programs: README.txt for Notepad,

@@ -10,10 +10,13 @@
  *   resource_probe.exe <saver.scr>
  *
  * Prints one line per problem and "resources ok" when there is none; exits
- * with 0 only then. */
+ * with 0 only then. With --manifest first it prints the application
+ * manifest instead (resource 1 of type RT_MANIFEST, language neutral),
+ * for the suite to check. */
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 
 static const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
@@ -106,9 +109,26 @@ static void ExpectVersionInfo(const wchar_t* file) {
     free(info);
 }
 
+/* The manifest's text, written out as it is stored. */
+static int PrintManifest(const char* path) {
+    HMODULE module = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found = module ? FindResourceExA(module, MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1),
+                                           MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL))
+                         : NULL;
+    const char* text = found ? (const char*)LockResource(LoadResource(module, found)) : NULL;
+    if (!text) {
+        printf("no application manifest\n");
+        return 1;
+    }
+    fwrite(text, 1, SizeofResource(module, found), stdout);
+    FreeLibrary(module);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[1], "--manifest") == 0) return PrintManifest(argv[2]);
     if (argc < 2) {
-        fprintf(stderr, "usage: resource_probe <saver.scr>\n");
+        fprintf(stderr, "usage: resource_probe [--manifest] <saver.scr>\n");
         return 2;
     }
     HMODULE module = LoadLibraryExA(argv[1], NULL, LOAD_LIBRARY_AS_DATAFILE);

@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2154,SC2034  # run.sh sets saver, the probes and scratch, and reads wine_cases
 # The cases of the Wine suite, sourced by run.sh after wine_checks.sh. Each
 # runs in a subshell with -e; run.sh runs them in the order of wine_cases.
-wine_cases=(resources japanese_fonts unknown_switches password_message full_screen configuration_dialog preview)
+wine_cases=(resources dpi_aware japanese_fonts unknown_switches password_message full_screen configuration_dialog preview)
 
 case_resources() {
   local report
@@ -10,6 +10,37 @@ case_resources() {
     echo "$report"
     return 1
   fi
+}
+
+# The manifest is well-formed XML and declares the program aware of the
+# system's DPI (Vista's element, which XP ignores); with the display
+# settings at 200% the full-screen window still covers the screen in real
+# pixels and draws.
+case_dpi_aware() {
+  local manifest aware window
+  manifest="$scratch/manifest.xml"
+  wine "$probe" --manifest "$(winepath -w "$saver")" 2>/dev/null | tr -d '\r' >"$manifest"
+  xmllint --noout "$manifest"
+  aware="$(xmllint --xpath "string(/*[local-name()='assembly']/*[local-name()='application' and
+    namespace-uri()='urn:schemas-microsoft-com:asm.v3']/*[local-name()='windowsSettings']/*[local-name()='dpiAware'
+    and namespace-uri()='http://schemas.microsoft.com/SMI/2005/WindowsSettings'])" "$manifest")"
+  if [ "$aware" != true ]; then
+    echo "the manifest does not declare dpiAware true: $(cat "$manifest")"
+    return 1
+  fi
+  delete_settings
+  store_character_count 9
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+  screenshot "$scratch/desktop.rgb"
+  start_saver /s
+  window="$(find_screen_window 20)" || { wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f; return 1; }
+  sleep 2
+  screenshot "$scratch/first.rgb"
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  expect_images_differ "$scratch/desktop.rgb" "$scratch/first.rgb" "nothing drawn over the desktop at 200%"
+  xdotool key space
+  expect_exit_code "$saver_pid" 10 0
+  [ -n "$window" ]
 }
 
 # The imported font settings give the message boxes' and the dialog's
