@@ -19,11 +19,12 @@
 #   outputs            an output added while it runs gets no surface; an
 #                      output removed ends its surface, and the program ends
 #                      with the last one
-#   no-layer-shell     weston's headless compositor: --wayland says why in
-#                      one line and exits with 2; without it the program
-#                      runs on weston's XWayland, saying so in one line, as a
-#                      full-screen window a key ends; --root there says why
-#                      in one line and exits with 2
+#   no-layer-shell     weston, which has no layer shell (in a window of the
+#                      headless sway, whose seat it shares): --wayland says
+#                      why in one line and exits with 2; without it the
+#                      program runs on weston's XWayland, saying so in one
+#                      line, as the focused full-screen window, which a key
+#                      ends; --root there says why in one line, exit code 2
 #   no-compositor      --wayland with no compositor: one line, exit code 2
 # By hand, from the source folder, as root:
 #   bash tests/wayland/saver_wayland_test.sh full-screen build/lumo-saver \
@@ -229,7 +230,9 @@ outputs_case() {
   ends_within_a_second "the last output removed" 0
 }
 
-# Weston as the user, headless, with its XWayland; sets weston_display.
+# Weston as the user, with its XWayland, as a window of the headless sway
+# (weston's own headless backend has no seat, so that no window of it ever
+# has the focus); sets weston_display. Its input is the sway seat's.
 start_weston() {
   local folder="$wl_work/weston"
   mkdir -p "$folder/run" /tmp/.X11-unix
@@ -237,13 +240,14 @@ start_weston() {
   chmod 1777 /tmp/.X11-unix
   chown "$wl_user:$wl_group" "$folder/run"
   chmod 700 "$folder/run"
-  "${wl_as_user[@]}" XDG_RUNTIME_DIR="$folder/run" weston --backend=headless-backend.so --width="$width" \
-    --height="$height" --socket=wayland-lumo --xwayland --idle-time=0 >"$folder/weston.log" 2>&1 &
+  "${wl_as_user[@]}" XDG_RUNTIME_DIR="$folder/run" WAYLAND_DISPLAY="$(sway_display_of main)" \
+    weston --backend=wayland-backend.so --use-pixman --width="$width" --height="$height" \
+    --socket=wayland-lumo --xwayland --idle-time=0 >"$folder/weston.log" 2>&1 &
   wl_track $!
-  export XDG_RUNTIME_DIR="$folder/run" WAYLAND_DISPLAY=wayland-lumo
   wait_until 30 "weston did not start" test -S "$folder/run/wayland-lumo"
   wait_until 30 "weston's XWayland did not start" grep -q 'xserver listening on display' "$folder/weston.log"
   weston_display="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$folder/weston.log")"
+  weston_environment=(XDG_RUNTIME_DIR="$folder/run" WAYLAND_DISPLAY=wayland-lumo)
 }
 # The saver ends with the status, having said one line on standard error,
 # which names the reason (an extended regular expression, any case).
@@ -260,14 +264,19 @@ one_line_and_status() {  # what expected-status reason
 no_layer_shell_case() {
   command -v weston >/dev/null || { echo "weston is not installed"; exit 77; }
   command -v Xwayland >/dev/null || { echo "Xwayland is not installed"; exit 77; }
+  sway_start main 1
+  keyboard_hold
   start_weston
-  start_saver --wayland
+  new_store
+  env "${weston_environment[@]}" "$program" --wayland >"$wl_work/saver.out" 2>&1 &
+  saver_pid=$!
+  wl_track "$saver_pid"
   one_line_and_status "--wayland without layer shell" 2 "layer.shell"
   # XWayland lets in the user who runs it, as a session's own programs are.
   new_store
   chown -R "$wl_user:$wl_group" "$XDG_CONFIG_HOME"
-  local as_user=("${wl_as_user[@]}" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
-    WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DISPLAY="$weston_display")
+  local as_user=("${wl_as_user[@]}" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" "${weston_environment[@]}"
+    DISPLAY="$weston_display")
   "${as_user[@]}" "$program" --root >"$wl_work/saver.out" 2>&1 &
   saver_pid=$!
   wl_track "$saver_pid"
@@ -275,19 +284,26 @@ no_layer_shell_case() {
   "${as_user[@]}" "$program" /s >"$wl_work/saver.out" 2>&1 &
   saver_pid=$!
   wl_track "$saver_pid"
-  wait_until 10 "on XWayland, the saver did not say so" grep -q . "$wl_work/saver.out"
-  full_screen_window() {
-    "${as_user[@]}" xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q '0x[0-9a-f]*[1-9a-f]'
+  # The focus is weston's, whose own panel and background are Wayland
+  # surfaces: the saver's full-screen window takes it, and keeps it.
+  focused_full_screen() {
+    local active
+    active="$("${as_user[@]}" xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*$')" || return 1
+    [ "$((active))" -ne 0 ] && "${as_user[@]}" xprop -id "$active" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN
   }
-  wait_until 10 "on XWayland, the saver is not the focused window" full_screen_window
-  running "$saver_pid" || fail "on XWayland, the saver ended at once: $(saver_output)"
-  acted_at=$(now_ns)
-  "${as_user[@]}" xdotool key a
-  ends_within_a_second "a key on XWayland" 0
+  if ! within 10 focused_full_screen; then
+    running "$saver_pid" || fail "on XWayland, the saver ended at once: $(saver_output)"
+    fail "on XWayland, the saver is not the focused full-screen window: $(saver_output)"
+  fi
+  wait_until 20 "on XWayland, the characters do not move" moving_on HEADLESS-1
+  two_frames_later HEADLESS-1
   if [ "$(saver_output | grep -c .)" -ne 1 ] || ! saver_output | grep -qi xwayland; then
     fail "on XWayland, not one line on standard error that says so: $(saver_output)"
   fi
   echo "on XWayland: $(saver_output)"
+  acted_at=$(now_ns)
+  keyboard_type a
+  ends_within_a_second "a key on XWayland" 0
 }
 
 no_compositor_case() {
