@@ -1,5 +1,9 @@
 #include "app/saver_app.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "anim/animation_tick.h"
 #include "anim/random.h"
 #include "app/match_switch.h"
 #include "app/preview_handle.h"
@@ -13,8 +17,6 @@
 namespace {
 
 constexpr uint32_t kDefaultSeed = 1102;
-constexpr int kPreviewSceneWidth = 640;
-constexpr int kPreviewSceneHeight = 480;
 
 // The stored seed is 4 bytes, little-endian; a shorter value fills the low bytes.
 uint32_t StoredSeed() {
@@ -34,9 +36,18 @@ void StoreSeed(uint32_t seed) {
     SettingsSetBinary("RandomSeed", bytes, sizeof bytes);
 }
 
+// Benchmark-only: LUMO_BENCH_REDRAW_ALL=1 makes every tick erase, redraw and
+// repaint every character's box, so that the cost of skipping what did not
+// change can be measured on the same binary. Never set it in use.
+void ApplyBenchmarkSwitches() {
+    const char* redrawAll = std::getenv("LUMO_BENCH_REDRAW_ALL");
+    if (redrawAll && std::strcmp(redrawAll, "1") == 0) SetUnchangedPicturesSkipped(false);
+}
+
 }  // namespace
 
 BOOL CSaverApp::InitInstance() {
+    ApplyBenchmarkSwitches();
     Enable3dControls();
     SeedRandom(StoredSeed());
     fullScreenMode = 0;

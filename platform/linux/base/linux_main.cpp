@@ -10,7 +10,6 @@
 #include <string>
 
 #include "../../framework/afx.h"
-#include "anim/animation_tick.h"
 #include "app/match_switch.h"
 #include "linux_add_to_xscreensaver.h"
 #include "linux_backend.h"
@@ -33,14 +32,6 @@ std::string BaseName(const char* path) {
 }
 
 char fullScreenSwitch[] = "/s";
-
-// Benchmark-only: LUMO_BENCH_REDRAW_ALL=1 makes every tick erase, redraw and
-// repaint every character's box, so that the cost of skipping what did not
-// change can be measured on the same binary. Never set it in use.
-void ApplyBenchmarkSwitches() {
-    const char* redrawAll = getenv("LUMO_BENCH_REDRAW_ALL");
-    if (redrawAll && strcmp(redrawAll, "1") == 0) SetUnchangedPicturesSkipped(false);
-}
 
 // Drawing into a window another program owns and watches: a daemon's or a
 // settings program's, or the Windows preview's host. Such a run ends with 0
@@ -129,7 +120,6 @@ int main(int argc, char** argv) {
     }
     __argc = argc;
     __argv = argv;
-    ApplyBenchmarkSwitches();
     // A lost X server ends the program at once; the exit hook needs no X,
     // so it still stores its seed then.
     lumo::SetConnectionLossHook(RunExitHook);
