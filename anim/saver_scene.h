@@ -10,6 +10,10 @@
 #include "dib/dib.h"
 #include "platform/win32.h"
 
+// The preview's scene, scaled over the host's window whatever its size.
+constexpr int kPreviewSceneWidth = 640;
+constexpr int kPreviewSceneHeight = 480;
+
 constexpr int kSlotCount = 9;
 constexpr int kWalkFrameCount = 12;
 constexpr int kTripFrameCount = 11;

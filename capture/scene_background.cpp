@@ -6,12 +6,11 @@
 #include <cstring>
 
 #include "capture/capture.h"
+#include "dib/dib_layout.h"
 
 namespace {
 
 constexpr BYTE kFillIndex = 6;  // teal in every colour table of the saver
-constexpr int32_t kPreviewWidth = 640;
-constexpr int32_t kPreviewHeight = 480;
 
 DibImage* NewFilledScene(int32_t width, int32_t height) {
     DibImage* scene = DibCreate(width, height, 0);
@@ -35,15 +34,15 @@ bool CaptureIsWhole(HGLOBAL block, const BITMAPINFOHEADER& header) {
 // Copies the capture's rows into a 24-bit scene with the top rows aligned:
 // a capture smaller than the scene (a rectangle reaching beyond the screen)
 // keeps every row straight, and the rest of the scene stays black.
-void CopyCaptureRows(const BITMAPINFOHEADER& capture, const BYTE* pixels, DibImage* scene, int32_t width,
-                     int32_t height) {
+void CopyCaptureRows(const BITMAPINFOHEADER& capture, const BYTE* pixels, DibImage* scene) {
+    const dib::LockedHeader locked(scene);
+    dib::PixelLayout layout;
+    if (!dib::ReadPixelLayout(scene, locked, &layout)) return;
     size_t captureStride = size_t(RowBytes(capture));
-    size_t sceneStride = (size_t(width) * 3 + 3) / 4 * 4;
-    size_t rowBytes = size_t(std::min<int32_t>(capture.biWidth, width)) * 3;
-    int32_t rows = std::min<int32_t>(capture.biHeight, height);
+    size_t rowBytes = size_t(std::min<int32_t>(capture.biWidth, layout.width)) * size_t(layout.BytesPerPixel());
+    int32_t rows = std::min<int32_t>(capture.biHeight, layout.height);
     for (int32_t y = 0; y < rows; ++y)
-        memcpy(scene->bits + size_t(height - 1 - y) * sceneStride,
-               pixels + size_t(capture.biHeight - 1 - y) * captureStride, rowBytes);
+        memcpy(layout.PictureRow(y), pixels + size_t(capture.biHeight - 1 - y) * captureStride, rowBytes);
 }
 
 // An 8-bit desktop gives no picture, only its colours, under a teal field.
@@ -81,7 +80,7 @@ DibImage* SceneFromDesktop(const RECT& rect, HWND pictureHost, ScreenPart part, 
     if (bitCount == 24) {
         scene = DibCreate(width, height, 1);
         const BYTE* pixels = reinterpret_cast<const BYTE*>(header) + header->biSize + PackedDibColorTableBytes(header);
-        if (scene) CopyCaptureRows(*header, pixels, scene, width, height);
+        if (scene) CopyCaptureRows(*header, pixels, scene);
     } else if (bitCount == 8) {
         scene = SceneWithCapturedColors(*header, width, height);
     } else {
@@ -97,9 +96,9 @@ DibImage* CopyOfScene(DibImage* scene) {
     auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(scene->headerBlock));
     if (!header) return nullptr;
     int32_t width = header->biWidth, height = header->biHeight;
-    int32_t trueColour = header->biBitCount == 8 ? 0 : 1;
+    int32_t trueColor = header->biBitCount == 8 ? 0 : 1;
     GlobalUnlock(scene->headerBlock);
-    DibImage* copy = DibCreate(width, height, trueColour);
+    DibImage* copy = DibCreate(width, height, trueColor);
     if (copy) DibCopy(copy, scene, 0, 0, kKeyOff);
     return copy;
 }
@@ -108,7 +107,7 @@ DibImage* CopyOfScene(DibImage* scene) {
 
 void PrepareSceneBackground(SaverScene& scene, const RECT& rect, CWnd* parent, HWND pictureHost, ScreenPart part) {
     if (parent && !pictureHost) {
-        scene.sceneImage = NewFilledScene(kPreviewWidth, kPreviewHeight);
+        scene.sceneImage = NewFilledScene(kPreviewSceneWidth, kPreviewSceneHeight);
         scene.scene8Bit = 1;
     } else {
         scene.sceneImage = SceneFromDesktop(rect, pictureHost, part, &scene.scene8Bit);

@@ -1,8 +1,8 @@
-// Internal to the image library: the header block of one image locked for
-// the length of one operation, and the pixel layout read from it and checked
-// against the bitmap that owns the pixel memory. Every pixel operation goes
-// through these two, so none of them can address memory the image does not
-// have.
+// The header block of one image locked for the length of one operation, and
+// the pixel layout read from it and checked against the bitmap that owns the
+// pixel memory. Every pixel operation of the image library goes through
+// these two, and so does any other code that writes an image's rows itself,
+// so none of them can address memory the image does not have.
 #pragma once
 
 #include <cstddef>

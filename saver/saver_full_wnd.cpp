@@ -41,7 +41,7 @@ BOOL CSaverFullWnd::CreateFullScreen() {
 }
 
 BOOL CSaverFullWnd::CreateOnMonitor(const RECT& monitor) {
-    pictureFromMonitor = 1;
+    pictureFromMonitor = true;
     return CreateSaverWindow(kFullScreenExStyle, kFullScreenStyle, monitor, nullptr);
 }
 

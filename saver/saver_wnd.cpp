@@ -16,8 +16,6 @@ namespace {
 constexpr WORD kBlankCursorId = 102;
 constexpr UINT_PTR kTickTimerId = 69;
 constexpr UINT kTickPeriod = 32;  // milliseconds
-constexpr int kPreviewSceneWidth = 640;
-constexpr int kPreviewSceneHeight = 480;
 
 }  // namespace
 
@@ -182,7 +180,7 @@ void CSaverWnd::OnClose() {
 }
 
 void CSaverWnd::ChooseHostedScene(int hostWidth, int hostHeight) {
-    hostedOwnSize = hostWidth >= kPreviewSceneWidth && hostHeight >= kPreviewSceneHeight ? 1 : 0;
+    hostedOwnSize = hostWidth >= kPreviewSceneWidth && hostHeight >= kPreviewSceneHeight;
     sceneWidth = hostedOwnSize ? hostWidth : kPreviewSceneWidth;
     sceneHeight = hostedOwnSize ? hostHeight : kPreviewSceneHeight;
 }

@@ -30,15 +30,15 @@ public:
     LPCSTR className = nullptr;
     // Hosted runs: the host's window, and whether the scene has the host's
     // own size (painted one to one over the host's picture) rather than the
-    // preview's (scaled). None and 0 otherwise.
+    // preview's (scaled). None and false otherwise.
     HWND hostWindow = nullptr;
-    int hostedOwnSize = 0;
+    bool hostedOwnSize = false;
     // 0: the generator is seeded with the clock's seconds, as for the only
     // window of a run; else mixed with this (saver/instance_seed.h).
     uint32_t seedSalt = 0;
-    // 1: one of several monitors' windows, whose picture may lie anywhere
+    // One of several monitors' windows, whose picture may lie anywhere
     // on the virtual screen rather than on the primary monitor alone.
-    int pictureFromMonitor = 0;
+    bool pictureFromMonitor = false;
 
     // The animation tick: advances the scene, then repaints what changed.
     afx_msg void OnTimer(UINT_PTR eventId);
