@@ -56,8 +56,6 @@ AFX_MODULE_STATE* AfxGetModuleState() {
 
 HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
 
-HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
-
 LPCSTR AfxGetAppName() {
     if (theApp && theApp->m_pszAppName) return theApp->m_pszAppName;
     static std::string moduleTitle;

@@ -38,7 +38,6 @@ struct AFX_MODULE_STATE {
 CWinApp* AfxGetApp();
 AFX_MODULE_STATE* AfxGetModuleState();
 HINSTANCE AfxGetInstanceHandle();
-HINSTANCE AfxGetResourceHandle();
 LPCSTR AfxGetAppName();
 // Registers (once per distinct set of arguments) a class whose procedure is
 // the framework's, and returns its name.

@@ -37,7 +37,6 @@ public:
     BOOL Attach(HGDIOBJ object);
     HGDIOBJ Detach();
     BOOL DeleteObject();
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
 };
 
 class CPalette : public CGdiObject {
@@ -58,7 +57,6 @@ public:
     CDC& operator=(const CDC&) = delete;
     virtual ~CDC() = default;
 
-    HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
     CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
     UINT RealizePalette();

@@ -36,7 +36,6 @@ public:
     void GetClientRect(LPRECT rect) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
     void UpdateWindow();
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc);

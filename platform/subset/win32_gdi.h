@@ -145,7 +145,6 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bits, LPBITMAPINFO info, UINT usage);
 
 int SetStretchBltMode(HDC dc, int mode);
-int GetStretchBltMode(HDC dc);
 int StretchDIBits(HDC dc, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
                   int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 

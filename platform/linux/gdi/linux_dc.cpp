@@ -95,8 +95,3 @@ int SetStretchBltMode(HDC handle, int mode) {
     dc->stretchMode = mode;
     return previous;
 }
-
-int GetStretchBltMode(HDC handle) {
-    DeviceContext* dc = FindDc(handle);
-    return dc ? dc->stretchMode : 0;
-}

@@ -59,7 +59,6 @@ void ApplyCursorToWindow(WindowRecord& window, HCURSOR cursor) {
     // On Wayland the pointer is hidden over our surfaces whenever it enters one.
     if (!display || !window.xwindow) return;
     ::Cursor shown = XCursorOf(cursor ? cursor : SharedCursor(CursorLook::Blank));
-    if (Cursors().showCount < 0) shown = XCursorOf(SharedCursor(CursorLook::Blank));
     XErrorTrap trap;
     XDefineCursor(display, window.xwindow, shown);
     trap.Failed();
@@ -86,12 +85,4 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
 HICON LoadIconA(HINSTANCE, LPCSTR) {
     // Icons are never drawn by this layer; a stable handle stands for any.
     return reinterpret_cast<HICON>(SharedCursor(CursorLook::Arrow));
-}
-
-int ShowCursor(BOOL show) {
-    CursorTable& table = Cursors();
-    table.showCount += show ? 1 : -1;
-    if (WindowRecord* window = FindWindowRecord(CursorWindow()))
-        ApplyCursorToWindow(*window, Windows().currentCursor);
-    return table.showCount;
 }

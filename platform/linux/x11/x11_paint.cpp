@@ -65,13 +65,6 @@ BOOL UpdateWindow(HWND handle) {
     return TRUE;
 }
 
-BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL) {
-    WindowRecord* window = FindWindowRecord(handle);
-    if (!window) return FALSE;
-    if (rect) *rect = window->update.Bounds();
-    return !window->update.Empty();
-}
-
 HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     WindowRecord* window = FindWindowRecord(handle);
     if (!window || !paint) return nullptr;

@@ -196,7 +196,6 @@ struct CursorTable {
     HandleTable<CursorRecord> records{kTagCursor};
     HCURSOR arrow = nullptr;
     HCURSOR blank = nullptr;
-    int showCount = 0;
 };
 
 // The X cursor for a cursor handle (None for the

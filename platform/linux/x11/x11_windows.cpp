@@ -392,14 +392,6 @@ BOOL IsWindow(HWND handle) {
     return ValidForeignWindow(handle) != 0;
 }
 
-BOOL IsWindowVisible(HWND handle) {
-    for (WindowRecord* window = FindWindowRecord(handle); window; window = FindWindowRecord(window->parent)) {
-        if (!(window->style & WS_VISIBLE)) return FALSE;
-        if (window->kind != WindowKind::Child) return TRUE;
-    }
-    return FALSE;
-}
-
 BOOL IsWindowEnabled(HWND handle) {
     WindowRecord* window = FindWindowRecord(handle);
     return window && window->enabled;
