@@ -26,10 +26,10 @@ namespace {
 constexpr int kWarmUpTicks = 400;  // long enough for all nine to be in the scene
 
 // A busy picture, so that no transfer profits from uniform memory.
-DibImage* MakeBusyScene(int32_t width, int32_t height, bool trueColour) {
-    DibImage* image = DibCreate(width, height, trueColour ? 1 : 0);
+DibImage* MakeBusyScene(int32_t width, int32_t height, bool trueColor) {
+    DibImage* image = DibCreate(width, height, trueColor ? 1 : 0);
     if (!image) return nullptr;
-    const size_t stride = (size_t(width) * (trueColour ? 3 : 1) + 3) / 4 * 4;
+    const size_t stride = (size_t(width) * (trueColor ? 3 : 1) + 3) / 4 * 4;
     const size_t bytes = stride * size_t(height);
     for (size_t i = 0; i < bytes; ++i) image->bits[i] = BYTE(i * 31 + i / 977);
     return image;
@@ -37,14 +37,14 @@ DibImage* MakeBusyScene(int32_t width, int32_t height, bool trueColour) {
 
 // A saver window without a window: the scene and cast a real one would
 // build, with the sprite colours adopted as creation does.
-std::unique_ptr<CSaverWnd> MakeWindowlessSaver(int32_t width, int32_t height, bool trueColour, bool preview) {
+std::unique_ptr<CSaverWnd> MakeWindowlessSaver(int32_t width, int32_t height, bool trueColor, bool preview) {
     auto saver = std::make_unique<CSaverWnd>(0);
     saver->sceneWidth = width;
     saver->sceneHeight = height;
     saver->previewMode = preview ? 1 : 0;
-    saver->scene8Bit = trueColour ? 0 : 1;
-    saver->sceneImage = MakeBusyScene(width, height, trueColour);
-    saver->cleanBackground = DibCreate(width, height, trueColour ? 1 : 0);
+    saver->scene8Bit = trueColor ? 0 : 1;
+    saver->sceneImage = MakeBusyScene(width, height, trueColor);
+    saver->cleanBackground = DibCreate(width, height, trueColor ? 1 : 0);
     DibCopy(saver->cleanBackground, saver->sceneImage, 0, 0, kKeyOff);
     SetUpCast(*saver);
     AdoptSpriteColors(*saver, saver->walkSequence.frames[0]);
@@ -76,8 +76,8 @@ void RunTicks(benchmark::State& state, CSaverWnd& saver, bool paced = false) {
 void BM_TickWithoutWindow(benchmark::State& state) {
     const int32_t width = int32_t(state.range(0));
     const int32_t height = int32_t(state.range(1));
-    const bool trueColour = state.range(2) == 24;
-    auto saver = MakeWindowlessSaver(width, height, trueColour, !trueColour);
+    const bool trueColor = state.range(2) == 24;
+    auto saver = MakeWindowlessSaver(width, height, trueColor, !trueColor);
     SetUnchangedPicturesSkipped(state.range(3) != 0);
     RunTicks(state, *saver);
     SetUnchangedPicturesSkipped(true);
@@ -96,8 +96,8 @@ BENCHMARK(BM_TickWithoutWindow)
 void BM_TickThatChangesNothing(benchmark::State& state) {
     const int32_t width = int32_t(state.range(0));
     const int32_t height = int32_t(state.range(1));
-    const bool trueColour = state.range(2) == 24;
-    auto saver = MakeWindowlessSaver(width, height, trueColour, !trueColour);
+    const bool trueColor = state.range(2) == 24;
+    auto saver = MakeWindowlessSaver(width, height, trueColor, !trueColor);
     if (!saver->sceneImage || !saver->walkSequence.frames[0]) {
         state.SkipWithError("the scene or the sprite frames could not be made");
         return;

@@ -49,7 +49,7 @@ CPalette* DibPaletteFromHeader(const BITMAPINFOHEADER* header);
 // A blank image (all pixels zero; 8-bit ones with the default table and its
 // palette), or null when a side is not positive, the pixel memory would not
 // fit in 2 GB, or memory runs out.
-DibImage* DibCreate(int32_t width, int32_t height, int32_t trueColour);
+DibImage* DibCreate(int32_t width, int32_t height, int32_t trueColor);
 // The source's 256-entry table into the destination's header; the palette is
 // left for the caller to rebuild. Both images must be 8-bit, else nothing happens.
 void DibCopyColorTable(DibImage* destination, DibImage* source);

@@ -58,8 +58,8 @@ uint64_t PixelBytesFor(int32_t width, int32_t height, WORD bitCount) {
 
 }  // namespace
 
-DibImage* DibCreate(int32_t width, int32_t height, int32_t trueColour) {
-    WORD bitCount = trueColour ? 24 : 8;
+DibImage* DibCreate(int32_t width, int32_t height, int32_t trueColor) {
+    WORD bitCount = trueColor ? 24 : 8;
     uint64_t pixelBytes = PixelBytesFor(width, height, bitCount);
     if (pixelBytes == 0) return nullptr;
 

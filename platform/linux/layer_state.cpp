@@ -64,7 +64,7 @@ void ReleaseWhatOthersSee(LayerState& layer) {
     if (palettes.privateColormap && palettes.colormap != None && palettes.colormap != screenColormap)
         XFreeColormap(display, palettes.colormap);  // the server installs the screen's colormap again
     std::vector<unsigned long> sharedCells;
-    for (const auto& entry : palettes.sharedColours) sharedCells.push_back(entry.second);
+    for (const auto& entry : palettes.sharedColors) sharedCells.push_back(entry.second);
     if (!sharedCells.empty()) XFreeColors(display, screenColormap, sharedCells.data(), int(sharedCells.size()), 0);
     XSync(display, False);
 }

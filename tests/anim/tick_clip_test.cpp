@@ -107,7 +107,7 @@ TEST_F(TickClip, MarkLiesUnderTheFrontOfTheCharacter) {
 }
 
 // The full-screen scene is 24-bit: indices are drawn in the frame's colours.
-TEST_F(TickClip, TrueColourSceneTakesSpriteAndMarkColours) {
+TEST_F(TickClip, TrueColorSceneTakesSpriteAndMarkColors) {
     MakeScene(1920, 1080, 24);
     CharacterSlot slot = WalkingSlot(1000, 500, 0);
     slot.sequence = &scene->spellSequence;

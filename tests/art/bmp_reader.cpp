@@ -47,15 +47,15 @@ std::string ResPath(const std::string& relative) { return std::string(LUMO_RES_D
 
 std::string FramePath(int id) { return ResPath("bitmaps/lumo_" + std::to_string(id) + ".bmp"); }
 
-const std::array<std::pair<int, Rgb>, 20>& StaticColours() {
-    static const std::array<std::pair<int, Rgb>, 20> colours = {{
+const std::array<std::pair<int, Rgb>, 20>& StaticColors() {
+    static const std::array<std::pair<int, Rgb>, 20> colors = {{
         {0, {0, 0, 0}},         {1, {128, 0, 0}},       {2, {0, 128, 0}},       {3, {128, 128, 0}},
         {4, {0, 0, 128}},       {5, {128, 0, 128}},     {6, {0, 128, 128}},     {7, {192, 192, 192}},
         {8, {192, 220, 192}},   {9, {166, 202, 240}},   {246, {255, 251, 240}}, {247, {160, 160, 164}},
         {248, {128, 128, 128}}, {249, {255, 0, 0}},     {250, {0, 255, 0}},     {251, {255, 255, 0}},
         {252, {0, 0, 255}},     {253, {255, 0, 255}},   {254, {0, 255, 255}},   {255, {255, 255, 255}},
     }};
-    return colours;
+    return colors;
 }
 
 }  // namespace arttest

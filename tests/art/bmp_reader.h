@@ -38,6 +38,6 @@ std::string ResPath(const std::string& relative);
 std::string FramePath(int id);
 
 // The static colours every picture carries at 0-9 and 246-255.
-const std::array<std::pair<int, Rgb>, 20>& StaticColours();
+const std::array<std::pair<int, Rgb>, 20>& StaticColors();
 
 }  // namespace arttest

@@ -38,7 +38,7 @@ TEST(BlankCursor, IsOneTransparentMonochromeImageWithItsHotSpotAtTheCorner) {
     }
 }
 
-TEST(ProgramIcon, IsOne16ColourImageOfLumosFace) {
+TEST(ProgramIcon, IsOne16ColorImageOfLumosFace) {
     IconFile ico{ReadBytes(ResPath("lumo.ico"))};
     ASSERT_GE(ico.b.size(), 22u);
     EXPECT_EQ(ico.type(), 1);

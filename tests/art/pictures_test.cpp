@@ -63,8 +63,8 @@ TEST_P(Frame, PadsEveryRowWithZeros) {
     }
 }
 
-TEST_P(Frame, ColourTableHoldsStaticColoursAndFigureColoursOnly) {
-    for (const auto& [index, rgb] : StaticColours()) EXPECT_EQ(bmp.table[index], rgb) << "entry " << index;
+TEST_P(Frame, ColorTableHoldsStaticColorsAndFigureColorsOnly) {
+    for (const auto& [index, rgb] : StaticColors()) EXPECT_EQ(bmp.table[index], rgb) << "entry " << index;
     for (int i = 0; i < 256; ++i) {
         bool isStatic = i < 10 || i >= 246;
         if (!isStatic && !FigureIndex(i)) {
@@ -93,7 +93,7 @@ TEST_P(Frame, FigureUsesOnlyItsOwnEntries) {
     EXPECT_TRUE(bad.empty()) << "first stray index " << (bad.empty() ? -1 : *bad.begin());
 }
 
-TEST_P(Frame, FigureColoursStayFarFromTheKeyColour) {
+TEST_P(Frame, FigureColorsStayFarFromTheKeyColor) {
     const Rgb key = bmp.table[kKey];
     std::set<int> used(bmp.pixels.begin(), bmp.pixels.end());
     used.erase(kKey);
@@ -174,7 +174,7 @@ TEST(GroundMark, IsTheBlackEllipseOnTheKey) {
     EXPECT_EQ(bmp.Info(32), 256u) << "biClrUsed";
     EXPECT_EQ(bmp.Info(36), 256u) << "biClrImportant";
     EXPECT_EQ(U16(bmp.file, 14 + 14), 8) << "biBitCount";
-    for (const auto& [index, rgb] : StaticColours()) EXPECT_EQ(bmp.table[index], rgb) << "entry " << index;
+    for (const auto& [index, rgb] : StaticColors()) EXPECT_EQ(bmp.table[index], rgb) << "entry " << index;
     for (int i = 10; i < 246; ++i) EXPECT_EQ(bmp.table[i], (Rgb{0, 0, 0})) << "entry " << i;
 
     int black = 0, key = 0, left = 170, right = -1, top = 59, bottom = -1;

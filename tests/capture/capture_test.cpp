@@ -22,7 +22,7 @@ std::vector<PALETTEENTRY> RampPalette() {
 
 }  // namespace
 
-TEST(CaptureScreenToDib, TrueColourScreensGiveTwentyFourBitBlocks) {
+TEST(CaptureScreenToDib, TrueColorScreensGiveTwentyFourBitBlocks) {
     for (int bits : {16, 24, 32}) {
         ScopedScreen screen(40, 30, bits, Pattern);
         size_t live = LiveObjects();

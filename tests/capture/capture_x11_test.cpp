@@ -108,7 +108,7 @@ TEST_F(CaptureOnX, DisplayReportsTheServersFormat) {
     DeleteDC(display);
 }
 
-TEST_F(CaptureOnX, TrueColourDesktopComesBackPixelForPixel) {
+TEST_F(CaptureOnX, TrueColorDesktopComesBackPixelForPixel) {
     if (kDepth == 8) GTEST_SKIP() << "an 8-bit server has no true-colour picture";
     PaintRootWithPattern();
     size_t live = LiveObjects();

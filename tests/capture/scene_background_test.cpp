@@ -50,7 +50,7 @@ TEST(PrepareSceneBackground, PreviewIsATealSixFortyByFourEighty) {
     }
 }
 
-TEST(PrepareSceneBackground, TrueColourDesktopBecomesTheScene) {
+TEST(PrepareSceneBackground, TrueColorDesktopBecomesTheScene) {
     for (int bits : {16, 24, 32}) {
         ScopedScreen screen(96, 64, bits, Pattern);
         CSaverWnd window(0);
@@ -76,7 +76,7 @@ TEST(PrepareSceneBackground, TrueColourDesktopBecomesTheScene) {
     }
 }
 
-TEST(PrepareSceneBackground, EightBitDesktopGivesTealWithTheSpriteColours) {
+TEST(PrepareSceneBackground, EightBitDesktopGivesTealWithTheSpriteColors) {
     ScopedScreen screen(64, 48, 8, [](int x, int y) { return uint32_t(x * y) & 255; }, CapturedPalette());
     CSaverWnd window(0);
     PrepareSceneBackground(window, RECT{0, 0, 64, 48}, nullptr);

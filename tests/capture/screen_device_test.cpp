@@ -115,7 +115,7 @@ TEST(CreateBitmap, RefusesWhatNoDeviceHolds) {
     DeleteObject(empty);
 }
 
-TEST(GetDIBits, ConvertsDeviceColoursToTwentyFourBits) {
+TEST(GetDIBits, ConvertsDeviceColorsToTwentyFourBits) {
     struct Case {
         int bits;
         uint32_t device;    // device pixel
@@ -141,7 +141,7 @@ TEST(GetDIBits, ConvertsDeviceColoursToTwentyFourBits) {
     }
 }
 
-TEST(GetDIBits, IndexedResultsTakeTheNearestColourOfTheSelectedPalette) {
+TEST(GetDIBits, IndexedResultsTakeTheNearestColorOfTheSelectedPalette) {
     struct Case {
         int bits;         // of the device bitmap
         uint32_t device;  // its one pixel
@@ -167,7 +167,7 @@ TEST(GetDIBits, IndexedResultsTakeTheNearestColourOfTheSelectedPalette) {
     }
 }
 
-TEST(GetDIBits, ColourTableComesFromTheSelectedPalette) {
+TEST(GetDIBits, ColorTableComesFromTheSelectedPalette) {
     HBITMAP bitmap = MakeDeviceBitmap(4, 1, 1, [](int x, int) { return uint32_t(x % 2); });
     // The default palette gives black and white; a palette of white then
     // black reverses the indices of the same pixels.
@@ -262,8 +262,8 @@ TEST(GetDIBits, EightBitScreenPictureKeepsItsIndicesWithTheSystemPalette) {
     EXPECT_EQ(read.Index(3, 0), 200u);
     EXPECT_EQ(RgbOf(read.info.colors[77]), 0x0A141Eu);
     // As 24 bits the indices show the system palette's colours.
-    DibRead colours = ReadDib(bitmap, 4, 1, 24);
-    EXPECT_EQ(colours.Rgb(2, 0), 0x0A141Eu);
+    DibRead colors = ReadDib(bitmap, 4, 1, 24);
+    EXPECT_EQ(colors.Rgb(2, 0), 0x0A141Eu);
     DeleteObject(palette);
     DeleteObject(bitmap);
 }

@@ -72,7 +72,7 @@ constexpr StaticEntry kStaticEntries[20] = {
     {251, 255, 255, 0},   {252, 0, 0, 255},     {253, 255, 0, 255},   {254, 0, 255, 255},   {255, 255, 255, 255},
 };
 
-TEST(DibCreate, EightBitTableHoldsTheStaticColoursAndBlackElsewhere) {
+TEST(DibCreate, EightBitTableHoldsTheStaticColorsAndBlackElsewhere) {
     Image image = Create(640, 480, 8);
     ASSERT_TRUE(image);
     std::vector<BYTE> expected(1024, 0);
@@ -106,7 +106,7 @@ struct PaletteFlagCase {
 
 class PaletteRule : public ::testing::TestWithParam<PaletteFlagCase> {};
 
-TEST_P(PaletteRule, EntryTakesColourAndFlags) {
+TEST_P(PaletteRule, EntryTakesColorAndFlags) {
     const PaletteFlagCase& c = GetParam();
     Image image = Create(4, 4, 8);
     ASSERT_TRUE(image);
@@ -148,7 +148,7 @@ TEST(DibPaletteFromHeader, ReadsTheTableThatFollowsTheHeader) {
 
 // Every entry of two-, 16- and 256-colour tables, each a colour of its own,
 // so that an entry taken from a neighbour or a lost flag shows.
-TEST(DibPaletteFromHeader, EveryEntryTakesItsOwnColourAndTheFlagsOfItsPlace) {
+TEST(DibPaletteFromHeader, EveryEntryTakesItsOwnColorAndTheFlagsOfItsPlace) {
     for (WORD bitCount : {1, 4, 8}) {
         struct {
             BITMAPINFOHEADER header;
@@ -303,7 +303,7 @@ TEST(DibCopyColorTable, CopiesAllEntriesAndLeavesThePalette) {
     EXPECT_EQ(PaletteEntries(palette)[100].peRed, before[100].peRed);
 }
 
-TEST(DibCopyColorTable, LeavesATrueColourDestinationAlone) {
+TEST(DibCopyColorTable, LeavesATrueColorDestinationAlone) {
     Image source = Create(4, 4, 8);
     Image destination = Create(4, 4, 24);
     std::vector<BYTE> before = HeaderBytes(destination.get());
@@ -343,10 +343,10 @@ TEST(DibOpaqueBounds, HoldsEveryPixelThatIsNotTheKey) {
     }
 }
 
-TEST(DibOpaqueBounds, TrueColourAndMissingImagesHaveNone) {
-    Image trueColour = Create(5, 5, 24);
+TEST(DibOpaqueBounds, TrueColorAndMissingImagesHaveNone) {
+    Image trueColor = Create(5, 5, 24);
     RECT bounds{1, 1, 1, 1};
-    DibOpaqueBounds(trueColour.get(), &bounds);
+    DibOpaqueBounds(trueColor.get(), &bounds);
     EXPECT_TRUE(bounds.left == 0 && bounds.top == 0 && bounds.right == 0 && bounds.bottom == 0);
     bounds = RECT{1, 1, 1, 1};
     DibOpaqueBounds(nullptr, &bounds);

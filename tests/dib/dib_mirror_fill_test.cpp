@@ -55,7 +55,7 @@ TEST(DibMirror, FivePixelRowTurnsAroundItsMiddle) {
     EXPECT_EQ(PixelSnapshot(image.get()), expected);
 }
 
-TEST(DibMirror, TrueColourAndMissingImagesAreLeftAlone) {
+TEST(DibMirror, TrueColorAndMissingImagesAreLeftAlone) {
     Image image = Create(6, 4, 24);
     FillPattern(image.get(), 9);
     std::vector<BYTE> before = PixelSnapshot(image.get());
@@ -131,7 +131,7 @@ TEST(DibFillRect, ReplacesRatherThanCombines) {
     EXPECT_EQ(PixelSnapshot(image.get()), std::vector<BYTE>(4, 0x0F));
 }
 
-TEST(DibFillRect, TrueColourAndMissingImagesAreLeftAlone) {
+TEST(DibFillRect, TrueColorAndMissingImagesAreLeftAlone) {
     Image image = Create(6, 4, 24);
     FillPattern(image.get(), 1);
     std::vector<BYTE> before = PixelSnapshot(image.get());

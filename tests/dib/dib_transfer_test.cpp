@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(DibBlit, PixelGroups, ::testing::Values(true, false),
                              return info.param ? "VectorGroupsWhereAvailable" : "PortableGroups";
                          });
 
-TEST(DibBlit, TrueColourTransferIgnoresTheKey) {
+TEST(DibBlit, TrueColorTransferIgnoresTheKey) {
     Image destination = Create(4, 2, 24);
     Image source = Create(4, 2, 24);
     for (int32_t x = 0; x < 4; ++x) {
@@ -370,7 +370,7 @@ TEST(DibCopy, EqualSizesMakeEqualPicturesAndTables) {
     ExpectPaletteBuiltFromTable(destination.get());
 }
 
-TEST(DibCopy, TrueColourDestinationKeepsItsHeaderAndHasNoPalette) {
+TEST(DibCopy, TrueColorDestinationKeepsItsHeaderAndHasNoPalette) {
     Image destination = Create(6, 4, 24);
     Image source = MakeSource(6, 4, 8, 9);
     std::vector<BYTE> header = HeaderBytes(destination.get());

@@ -29,10 +29,10 @@ private:
 DibImage* MakeImage(Input& input) {
     int32_t width = 1 + input.Byte() % 200;
     int32_t height = 1 + input.Byte() % 200;
-    int32_t trueColour = input.Byte() & 1;
-    DibImage* image = DibCreate(width, height, trueColour);
+    int32_t trueColor = input.Byte() & 1;
+    DibImage* image = DibCreate(width, height, trueColor);
     if (!image) return nullptr;
-    size_t stride = trueColour ? (size_t(width) * 3 + 3) / 4 * 4 : (size_t(width) + 3) / 4 * 4;
+    size_t stride = trueColor ? (size_t(width) * 3 + 3) / 4 * 4 : (size_t(width) + 3) / 4 * 4;
     memset(image->bits, input.Byte(), stride * size_t(height));
     return image;
 }

@@ -232,7 +232,7 @@ TEST_F(HackModeTest, SettingsPreviewSizedHostShowsTheScaledTealSceneWithoutTheHe
     EXPECT_TRUE(StopsBySignal());
 }
 
-TEST_F(HackModeTest, AtTwoHundredFiftySixColoursTheSceneIsTealWithoutAskingTheHelper) {
+TEST_F(HackModeTest, AtTwoHundredFiftySixColorsTheSceneIsTealWithoutAskingTheHelper) {
     x.reset();
     server = std::make_unique<lumo_test::XvfbServer>(1024, 768, 8);
     ASSERT_TRUE(server->Running());

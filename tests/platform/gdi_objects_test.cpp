@@ -88,7 +88,7 @@ TEST(CPaletteObject, DeletingTheObjectDeletesItsPalette) {
     EXPECT_FALSE(DeleteObject(handle));  // already gone with its object
 }
 
-TEST(DefaultPalette, HoldsTheTwentyStaticColours) {
+TEST(DefaultPalette, HoldsTheTwentyStaticColors) {
     HPALETTE palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     PALETTEENTRY entries[20];
     ASSERT_EQ(GetPaletteEntries(palette, 0, 20, entries), 20u);

@@ -38,7 +38,7 @@ TEST(DibLoadResource, TakesTheResourcesTableAndPixelsAndKeepsTheBlankHeader) {
     EXPECT_EQ(PixelBytes(image.get()), std::vector<BYTE>(resource.begin() + 1064, resource.end()));
 }
 
-TEST(DibLoadResource, PaletteIsBuiltFromTheResourcesColours) {
+TEST(DibLoadResource, PaletteIsBuiltFromTheResourcesColors) {
     dibtest::Image image = Load(106);
     ASSERT_TRUE(image && image->palette);
     EXPECT_EQ(image->ownsPalette, 1);

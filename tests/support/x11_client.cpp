@@ -107,19 +107,19 @@ std::vector<uint32_t> X11Client::ReadPixels(Window window, int x, int y, int wid
     XGetWindowAttributes(display_, window, &attributes);
     Visual* visual = attributes.visual;
     bool indexed = visual->c_class == PseudoColor || visual->c_class == StaticColor || visual->c_class == GrayScale;
-    std::vector<XColor> colours;
+    std::vector<XColor> colors;
     if (indexed) {
         // The colours of the colormap the window shows.
-        colours.resize(size_t(1) << attributes.depth);
-        for (size_t i = 0; i < colours.size(); ++i) colours[i].pixel = i;
-        XQueryColors(display_, attributes.colormap, colours.data(), int(colours.size()));
+        colors.resize(size_t(1) << attributes.depth);
+        for (size_t i = 0; i < colors.size(); ++i) colors[i].pixel = i;
+        XQueryColors(display_, attributes.colormap, colors.data(), int(colors.size()));
     }
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             unsigned long pixel = XGetPixel(image, column, row);
             uint32_t rgb;
             if (indexed) {
-                const XColor& c = colours[pixel % colours.size()];
+                const XColor& c = colors[pixel % colors.size()];
                 rgb = uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
             } else {
                 rgb = Channel(pixel, visual->red_mask) << 16 | Channel(pixel, visual->green_mask) << 8 |

@@ -37,7 +37,7 @@ struct window {
   int own_width, own_height;
   int asked_width, asked_height;
   int width, height;
-  uint32_t colour;
+  uint32_t color;
   int closed;
 };
 
@@ -62,7 +62,7 @@ static struct wl_buffer *solid_buffer(struct window *window) {
     perror("test_window: mmap");
     exit(1);
   }
-  for (size_t i = 0; i < size / 4; ++i) pixels[i] = window->colour;
+  for (size_t i = 0; i < size / 4; ++i) pixels[i] = window->color;
   munmap(pixels, size);
   struct wl_shm_pool *pool = wl_shm_create_pool(window->shm, fd, (int32_t)size);
   struct wl_buffer *buffer =
@@ -220,7 +220,7 @@ static const struct wl_registry_listener registry_listener = {global_added, glob
 int main(int argc, char **argv) {
   struct window window = {0};
   if (argc != 4 || sscanf(argv[1], "%d", &window.own_width) != 1 || sscanf(argv[2], "%d", &window.own_height) != 1 ||
-      sscanf(argv[3], "%x", &window.colour) != 1 || window.own_width <= 0 || window.own_height <= 0) {
+      sscanf(argv[3], "%x", &window.color) != 1 || window.own_width <= 0 || window.own_height <= 0) {
     fprintf(stderr, "usage: test_window WIDTH HEIGHT RRGGBB\n");
     return 2;
   }

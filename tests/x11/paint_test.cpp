@@ -36,7 +36,7 @@ struct TestDib {
 };
 
 // Colours every tested visual shows exactly enough: the static colours.
-constexpr uint32_t kColours[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+constexpr uint32_t kColors[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
                                  0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // 16-bit visuals keep 5 or 6 bits a channel.
@@ -175,8 +175,8 @@ TEST_F(DEPTH_SUITE(PaintTest), BoxesGoByTheirSizeAndABatchWakesTheProgramAtMostO
         SCOPED_TRACE(c.name);
         // Two batches back to back: the second reuses the memory of the
         // first, so it must wait until the server has read the first.
-        for (uint32_t colour : {0xFF0000u, 0x00FF00u}) {
-            scene.Fill(colour);
+        for (uint32_t color : {0xFF0000u, 0x00FF00u}) {
+            scene.Fill(color);
             uint64_t putsBefore = statistics.imagePuts, sharedBefore = statistics.sharedPuts;
             uint64_t completionsBefore = statistics.completions;
             for (const RECT& box : c.boxes) InvalidateRect(window, &box, FALSE);
@@ -217,15 +217,15 @@ using DEPTH_SUITE(StretchTest) = StretchTest;
 TEST_P(DEPTH_SUITE(StretchTest), EachDestinationPixelShowsItsNearestSourcePixel) {
     const StretchCase& c = GetParam();
     TestDib dib(c.sourceWidth, c.sourceHeight, c.bitCount);
-    auto colourAt = [&](int x, int y) { return kColours[size_t((x * 7 + y * 3) % 16)]; };
+    auto colorAt = [&](int x, int y) { return kColors[size_t((x * 7 + y * 3) % 16)]; };
     if (c.bitCount == 8) {
         for (int i = 0; i < 16; ++i)
-            dib.Colors()[i] = RGBQUAD{BYTE(kColours[i]), BYTE(kColours[i] >> 8), BYTE(kColours[i] >> 16), 0};
+            dib.Colors()[i] = RGBQUAD{BYTE(kColors[i]), BYTE(kColors[i] >> 8), BYTE(kColors[i] >> 16), 0};
         for (int y = 0; y < c.sourceHeight; ++y)
             for (int x = 0; x < c.sourceWidth; ++x) *dib.Pixel(x, y) = uint8_t((x * 7 + y * 3) % 16);
     } else {
         for (int y = 0; y < c.sourceHeight; ++y)
-            for (int x = 0; x < c.sourceWidth; ++x) dib.Set(x, y, colourAt(x, y));
+            for (int x = 0; x < c.sourceWidth; ++x) dib.Set(x, y, colorAt(x, y));
     }
     paint = [&](HDC dc, const PAINTSTRUCT&) {
         SetStretchBltMode(dc, COLORONCOLOR);
@@ -243,9 +243,9 @@ TEST_P(DEPTH_SUITE(StretchTest), EachDestinationPixelShowsItsNearestSourcePixel)
             int sx = c.sourceX + (2 * x + 1) * c.sourceW / (2 * c.destWidth);
             int sy = sourceTop + (2 * y + 1) * c.sourceH / (2 * c.destHeight);
             uint32_t got = shown[size_t(y * c.destWidth + x)];
-            if (!Close(got, colourAt(sx, sy)) && ++wrong < 5)
+            if (!Close(got, colorAt(sx, sy)) && ++wrong < 5)
                 ADD_FAILURE() << c.name << " at " << x << "," << y << ": " << std::hex << got << " not "
-                              << colourAt(sx, sy);
+                              << colorAt(sx, sy);
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -302,7 +302,7 @@ TEST_F(DEPTH_SUITE(PaintTest), ADestinationFarLargerThanTheWindowConvertsOnlyThe
     EXPECT_TRUE(Close(Shown(kScreenWidth - 1, kScreenHeight - 1), 0xFF0000));
 }
 
-TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticColours) {
+TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticColors) {
     std::vector<uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
     auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
     logical->palVersion = 0x300;
@@ -354,22 +354,22 @@ TEST_F(DEPTH_SUITE(PaintTest), ForegroundPaletteFillsTheColormapAroundTheStaticC
 // A window that shares the screen takes a free cell of the screen's own
 // colormap for a background palette's colour; with none free, the nearest
 // colour the screen already has. No colormap is installed for it.
-TEST_F(DEPTH_SUITE(PaintTest), BackgroundPaletteTakesASharedColourOrTheNearest) {
+TEST_F(DEPTH_SUITE(PaintTest), BackgroundPaletteTakesASharedColorOrTheNearest) {
     if (LUMO_TEST_DEPTH != 8) GTEST_SKIP() << "palettes matter only on a palette display";
     Display* display = client.display();
     const Colormap screenColormap = DefaultColormap(display, DefaultScreen(display));
-    auto paintWith = [&](PALETTEENTRY colour) {
+    auto paintWith = [&](PALETTEENTRY color) {
         std::vector<uint8_t> block(sizeof(LOGPALETTE));
         auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
         logical->palVersion = 0x300;
         logical->palNumEntries = 1;
-        logical->palPalEntry[0] = colour;
+        logical->palPalEntry[0] = color;
         HPALETTE palette = CreatePalette(logical);
         HDC dc = GetDC(window);
         SelectPalette(dc, palette, TRUE);
         EXPECT_EQ(RealizePalette(dc), 0u);
         TestDib dib(4, 4, 8);
-        dib.Colors()[0] = RGBQUAD{colour.peBlue, colour.peGreen, colour.peRed, 0};
+        dib.Colors()[0] = RGBQUAD{color.peBlue, color.peGreen, color.peRed, 0};
         StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 4, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
         SelectPalette(dc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), TRUE);
         ReleaseDC(window, dc);

@@ -44,13 +44,13 @@ void Paint(HWND button, const ButtonState& state) {
         RECT whole{0, 0, canvas.Width(), canvas.Height()};
         bool enabled = IsWindowEnabled(button);
         bool focused = GetFocus() == button;
-        canvas.Fill(whole, state.pushedIn ? kPressedFaceColour : RGB(225, 225, 225));
+        canvas.Fill(whole, state.pushedIn ? kPressedFaceColor : RGB(225, 225, 225));
         if (IsDefault(button) && enabled) {
-            canvas.Frame(whole, kDefaultFrameColour);
+            canvas.Frame(whole, kDefaultFrameColor);
             RECT inner{1, 1, whole.right - 1, whole.bottom - 1};
-            canvas.Frame(inner, kDefaultFrameColour);
+            canvas.Frame(inner, kDefaultFrameColor);
         } else {
-            canvas.Frame(whole, kButtonBorderColour);
+            canvas.Frame(whole, kButtonBorderColor);
         }
         char label[256];
         GetWindowTextA(button, label, sizeof label);
@@ -61,7 +61,7 @@ void Paint(HWND button, const ButtonState& state) {
             int x = (whole.right - width) / 2 + shift;
             int y = (whole.bottom - (font->ascent + font->descent)) / 2 + font->ascent + shift;
             RECT clip{2, 2, whole.right - 2, whole.bottom - 2};
-            canvas.Text(font, x, y, label, enabled ? kTextColour : kGrayTextColour, clip);
+            canvas.Text(font, x, y, label, enabled ? kTextColor : kGrayTextColor, clip);
         }
         if (focused) canvas.FocusFrame(RECT{3, 3, whole.right - 3, whole.bottom - 3});
     }

@@ -84,8 +84,8 @@ void Paint(HWND edit, const EditState& state) {
         ControlCanvas canvas(edit);
         RECT whole{0, 0, canvas.Width(), canvas.Height()};
         bool enabled = IsWindowEnabled(edit);
-        canvas.Fill(whole, enabled ? kWindowColour : kFaceColour);
-        if (GetWindowLongPtrA(edit, GWL_STYLE) & WS_BORDER) canvas.Frame(whole, kEditBorderColour);
+        canvas.Fill(whole, enabled ? kWindowColor : kFaceColor);
+        if (GetWindowLongPtrA(edit, GWL_STYLE) & WS_BORDER) canvas.Frame(whole, kEditBorderColor);
         XftFont* font = ControlFont(edit);
         if (font) {
             RECT area = TextArea(edit);
@@ -94,7 +94,7 @@ void Paint(HWND edit, const EditState& state) {
             int baseline = top + font->ascent;
             int origin = area.left - state.scroll;
             const std::string& text = state.text.Text();
-            COLORREF colour = enabled ? kTextColour : kGrayTextColour;
+            COLORREF color = enabled ? kTextColor : kGrayTextColor;
             // As on Windows, the selection shows only while the control has the focus.
             if (state.focused && state.text.HasSelection()) {
                 int left = std::max(int(area.left), origin + PrefixWidth(edit, state, state.text.SelectionStart()));
@@ -102,16 +102,16 @@ void Paint(HWND edit, const EditState& state) {
                 RECT before{area.left, area.top, left, area.bottom};
                 RECT selected{left, top, right, top + lineHeight};
                 RECT after{right, area.top, area.right, area.bottom};
-                canvas.Fill(selected, kHighlightColour);
-                canvas.Text(font, origin, baseline, text, colour, before);
-                canvas.Text(font, origin, baseline, text, kHighlightTextColour, selected);
-                canvas.Text(font, origin, baseline, text, colour, after);
+                canvas.Fill(selected, kHighlightColor);
+                canvas.Text(font, origin, baseline, text, color, before);
+                canvas.Text(font, origin, baseline, text, kHighlightTextColor, selected);
+                canvas.Text(font, origin, baseline, text, color, after);
             } else {
-                canvas.Text(font, origin, baseline, text, colour, area);
+                canvas.Text(font, origin, baseline, text, color, area);
             }
             if (state.focused && state.caretShown) {
                 int x = origin + PrefixWidth(edit, state, state.text.Caret());
-                if (x >= area.left - 1 && x < area.right + 1) canvas.Fill(RECT{x, top, x + 1, top + lineHeight}, kTextColour);
+                if (x >= area.left - 1 && x < area.right + 1) canvas.Fill(RECT{x, top, x + 1, top + lineHeight}, kTextColor);
             }
         }
     }

@@ -36,23 +36,23 @@ ControlCanvas::~ControlCanvas() {
     trap.Failed();
 }
 
-unsigned long ControlCanvas::Pixel(COLORREF colour) const {
-    if (IsPaletteDisplay()) return SharedColourIndex(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    return DevicePixel(ScreenPixelFormat(), GetRValue(colour), GetGValue(colour), GetBValue(colour));
+unsigned long ControlCanvas::Pixel(COLORREF color) const {
+    if (IsPaletteDisplay()) return SharedColorIndex(GetRValue(color), GetGValue(color), GetBValue(color));
+    return DevicePixel(ScreenPixelFormat(), GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-void ControlCanvas::Fill(const RECT& rect, COLORREF colour) {
+void ControlCanvas::Fill(const RECT& rect, COLORREF color) {
     if (!pixmap_ || rect.right <= rect.left || rect.bottom <= rect.top) return;
     Display* display = X11().display;
-    XSetForeground(display, gc_, Pixel(colour));
+    XSetForeground(display, gc_, Pixel(color));
     XFillRectangle(display, pixmap_, gc_, rect.left, rect.top, unsigned(rect.right - rect.left),
                    unsigned(rect.bottom - rect.top));
 }
 
-void ControlCanvas::Frame(const RECT& rect, COLORREF colour) {
+void ControlCanvas::Frame(const RECT& rect, COLORREF color) {
     if (!pixmap_ || rect.right - rect.left < 1 || rect.bottom - rect.top < 1) return;
     Display* display = X11().display;
-    XSetForeground(display, gc_, Pixel(colour));
+    XSetForeground(display, gc_, Pixel(color));
     XSetLineAttributes(display, gc_, 0, LineSolid, CapButt, JoinMiter);
     XDrawRectangle(display, pixmap_, gc_, rect.left, rect.top, unsigned(rect.right - rect.left - 1),
                    unsigned(rect.bottom - rect.top - 1));
@@ -62,7 +62,7 @@ void ControlCanvas::FocusFrame(const RECT& rect) {
     if (!pixmap_ || rect.right - rect.left < 1 || rect.bottom - rect.top < 1) return;
     Display* display = X11().display;
     static const char dots[] = {1, 1};
-    XSetForeground(display, gc_, Pixel(kTextColour));
+    XSetForeground(display, gc_, Pixel(kTextColor));
     XSetLineAttributes(display, gc_, 1, LineOnOffDash, CapButt, JoinMiter);
     XSetDashes(display, gc_, 0, dots, 2);
     XDrawRectangle(display, pixmap_, gc_, rect.left, rect.top, unsigned(rect.right - rect.left - 1),
@@ -70,17 +70,17 @@ void ControlCanvas::FocusFrame(const RECT& rect) {
     XSetLineAttributes(display, gc_, 0, LineSolid, CapButt, JoinMiter);
 }
 
-void ControlCanvas::Text(XftFont* font, int x, int y, const std::string& utf8, COLORREF colour, const RECT& clip) {
+void ControlCanvas::Text(XftFont* font, int x, int y, const std::string& utf8, COLORREF color, const RECT& clip) {
     if (!draw_ || !font || utf8.empty() || clip.right <= clip.left || clip.bottom <= clip.top) return;
     XRectangle area{short(clip.left), short(clip.top), static_cast<unsigned short>(clip.right - clip.left),
                     static_cast<unsigned short>(clip.bottom - clip.top)};
     XftDrawSetClipRectangles(draw_, 0, 0, &area, 1);
-    XRenderColor value{uint16_t(GetRValue(colour) * 257), uint16_t(GetGValue(colour) * 257),
-                       uint16_t(GetBValue(colour) * 257), 0xFFFF};
-    XftColor xftColour{};
-    xftColour.pixel = Pixel(colour);
-    xftColour.color = value;
-    XftDrawStringUtf8(draw_, &xftColour, font, x, y, reinterpret_cast<const FcChar8*>(utf8.data()), int(utf8.size()));
+    XRenderColor value{uint16_t(GetRValue(color) * 257), uint16_t(GetGValue(color) * 257),
+                       uint16_t(GetBValue(color) * 257), 0xFFFF};
+    XftColor xftColor{};
+    xftColor.pixel = Pixel(color);
+    xftColor.color = value;
+    XftDrawStringUtf8(draw_, &xftColor, font, x, y, reinterpret_cast<const FcChar8*>(utf8.data()), int(utf8.size()));
     XftDrawSetClip(draw_, nullptr);
 }
 

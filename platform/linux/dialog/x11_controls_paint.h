@@ -13,16 +13,16 @@
 namespace lumo {
 
 // The colours of the controls, close to the system's light theme.
-constexpr COLORREF kFaceColour = RGB(240, 240, 240);
-constexpr COLORREF kTextColour = RGB(0, 0, 0);
-constexpr COLORREF kGrayTextColour = RGB(109, 109, 109);
-constexpr COLORREF kWindowColour = RGB(255, 255, 255);
-constexpr COLORREF kButtonBorderColour = RGB(173, 173, 173);
-constexpr COLORREF kDefaultFrameColour = RGB(0, 120, 215);
-constexpr COLORREF kPressedFaceColour = RGB(204, 228, 247);
-constexpr COLORREF kEditBorderColour = RGB(122, 122, 122);
-constexpr COLORREF kHighlightColour = RGB(0, 120, 215);
-constexpr COLORREF kHighlightTextColour = RGB(255, 255, 255);
+constexpr COLORREF kFaceColor = RGB(240, 240, 240);
+constexpr COLORREF kTextColor = RGB(0, 0, 0);
+constexpr COLORREF kGrayTextColor = RGB(109, 109, 109);
+constexpr COLORREF kWindowColor = RGB(255, 255, 255);
+constexpr COLORREF kButtonBorderColor = RGB(173, 173, 173);
+constexpr COLORREF kDefaultFrameColor = RGB(0, 120, 215);
+constexpr COLORREF kPressedFaceColor = RGB(204, 228, 247);
+constexpr COLORREF kEditBorderColor = RGB(122, 122, 122);
+constexpr COLORREF kHighlightColor = RGB(0, 120, 215);
+constexpr COLORREF kHighlightTextColor = RGB(255, 255, 255);
 
 class ControlCanvas {
 public:
@@ -35,16 +35,16 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    void Fill(const RECT& rect, COLORREF colour);
+    void Fill(const RECT& rect, COLORREF color);
     // A one-pixel outline just inside the rectangle.
-    void Frame(const RECT& rect, COLORREF colour);
+    void Frame(const RECT& rect, COLORREF color);
     // The dotted focus rectangle.
     void FocusFrame(const RECT& rect);
     // Text with its baseline at y, drawn only inside clip.
-    void Text(XftFont* font, int x, int y, const std::string& utf8, COLORREF colour, const RECT& clip);
+    void Text(XftFont* font, int x, int y, const std::string& utf8, COLORREF color, const RECT& clip);
 
 private:
-    unsigned long Pixel(COLORREF colour) const;
+    unsigned long Pixel(COLORREF color) const;
     ::Window window_ = 0;
     Pixmap pixmap_ = 0;
     GC gc_ = nullptr;

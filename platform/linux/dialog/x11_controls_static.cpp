@@ -16,19 +16,19 @@ void Paint(HWND control) {
     {
         ControlCanvas canvas(control);
         RECT whole{0, 0, canvas.Width(), canvas.Height()};
-        canvas.Fill(whole, kFaceColour);
+        canvas.Fill(whole, kFaceColor);
         XftFont* font = ControlFont(control);
         char text[1024];
         GetWindowTextA(control, text, sizeof text);
         if (font && text[0]) {
             DWORD align = DWORD(GetWindowLongPtrA(control, GWL_STYLE)) & SS_TYPEMASK;
-            COLORREF colour = IsWindowEnabled(control) ? kTextColour : kGrayTextColour;
+            COLORREF color = IsWindowEnabled(control) ? kTextColor : kGrayTextColor;
             int lineHeight = font->ascent + font->descent;
             int y = font->ascent;
             for (const std::string& line : WrapText(font, text, whole.right)) {
                 int width = TextAdvance(font, line);
                 int x = align == SS_CENTER ? (whole.right - width) / 2 : align == SS_RIGHT ? whole.right - width : 0;
-                canvas.Text(font, x, y, line, colour, whole);
+                canvas.Text(font, x, y, line, color, whole);
                 y += lineHeight;
             }
         }

@@ -14,7 +14,7 @@ void PaintDialog(HWND window) {
     BeginPaint(window, &paint);
     {
         ControlCanvas canvas(window);
-        canvas.Fill(RECT{0, 0, canvas.Width(), canvas.Height()}, kFaceColour);
+        canvas.Fill(RECT{0, 0, canvas.Width(), canvas.Height()}, kFaceColor);
     }
     EndPaint(window, &paint);
 }

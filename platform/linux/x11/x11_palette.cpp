@@ -27,27 +27,27 @@ constexpr int kLastFree = 245;
 
 PaletteSystem& Palettes() { return Layer().palettes; }
 
-bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+bool SameColor(const PALETTEENTRY& a, const PALETTEENTRY& b) {
     return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
 
-void StoreColours() {
+void StoreColors() {
     PaletteSystem& state = Palettes();
     ++state.generation;
     if (state.colormap == None) return;
-    XColor colours[256];
+    XColor colors[256];
     for (int i = 0; i < 256; ++i) {
-        colours[i].pixel = unsigned(i);
-        colours[i].red = uint16_t(state.entries[size_t(i)].peRed * 257);
-        colours[i].green = uint16_t(state.entries[size_t(i)].peGreen * 257);
-        colours[i].blue = uint16_t(state.entries[size_t(i)].peBlue * 257);
-        colours[i].flags = DoRed | DoGreen | DoBlue;
+        colors[i].pixel = unsigned(i);
+        colors[i].red = uint16_t(state.entries[size_t(i)].peRed * 257);
+        colors[i].green = uint16_t(state.entries[size_t(i)].peGreen * 257);
+        colors[i].blue = uint16_t(state.entries[size_t(i)].peBlue * 257);
+        colors[i].flags = DoRed | DoGreen | DoBlue;
     }
-    XStoreColors(X11().display, state.colormap, colours, 256);
+    XStoreColors(X11().display, state.colormap, colors, 256);
     XFlush(X11().display);
 }
 
-void PutStaticColours(std::array<PALETTEENTRY, 256>& entries) {
+void PutStaticColors(std::array<PALETTEENTRY, 256>& entries) {
     for (int i = 0; i < 10; ++i) {
         entries[size_t(i)] = kStaticColors[i];
         entries[size_t(246 + i)] = kStaticColors[10 + i];
@@ -78,13 +78,13 @@ void InitialiseSystemPalette() {
         state.colormap = DefaultColormap(x.display, x.screen);
         ReadDefaultColormap();
         // As on Windows, the static colours are always among the screen's.
-        for (const PALETTEENTRY& colour : kStaticColors) SharedColourIndex(colour.peRed, colour.peGreen, colour.peBlue);
+        for (const PALETTEENTRY& color : kStaticColors) SharedColorIndex(color.peRed, color.peGreen, color.peBlue);
         return;
     }
-    PutStaticColours(state.entries);
+    PutStaticColors(state.entries);
 }
 
-int ColourDistance(const PALETTEENTRY& entry, int red, int green, int blue) {
+int ColorDistance(const PALETTEENTRY& entry, int red, int green, int blue) {
     int dr = entry.peRed - red, dg = entry.peGreen - green, db = entry.peBlue - blue;
     return dr * dr + dg * dg + db * db;
 }
@@ -95,20 +95,20 @@ UINT RealizeForeground(const std::vector<PALETTEENTRY>& logical) {
     UINT stored = 0;
     int nextFree = kFirstFree;
     for (size_t i = 0; i < logical.size(); ++i) {
-        const PALETTEENTRY& colour = logical[i];
+        const PALETTEENTRY& color = logical[i];
         int match = -1;
-        if (!(colour.peFlags & PC_NOCOLLAPSE)) {
+        if (!(color.peFlags & PC_NOCOLLAPSE)) {
             for (int s = 0; s < 20 && match < 0; ++s) {
                 int index = s < 10 ? s : 236 + s;
-                if (SameColour(state.entries[size_t(index)], colour)) match = index;
+                if (SameColor(state.entries[size_t(index)], color)) match = index;
             }
             for (int s = kFirstFree; s < nextFree && match < 0; ++s)
-                if (SameColour(state.entries[size_t(s)], colour)) match = s;
+                if (SameColor(state.entries[size_t(s)], color)) match = s;
         }
         if (match < 0 && nextFree <= kLastFree) {
             PALETTEENTRY& entry = state.entries[size_t(nextFree++)];
-            if (!SameColour(entry, colour)) ++stored;
-            entry = PALETTEENTRY{colour.peRed, colour.peGreen, colour.peBlue, 0};
+            if (!SameColor(entry, color)) ++stored;
+            entry = PALETTEENTRY{color.peRed, color.peGreen, color.peBlue, 0};
         }
     }
     return stored;
@@ -143,7 +143,7 @@ uint8_t NearestSystemIndex(BYTE red, BYTE green, BYTE blue) {
     const auto& entries = SystemPalette();
     int best = 0, bestDistance = 1 << 30;
     for (int i = 0; i < 256; ++i) {
-        int distance = ColourDistance(entries[size_t(i)], red, green, blue);
+        int distance = ColorDistance(entries[size_t(i)], red, green, blue);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -160,9 +160,9 @@ void ClaimPrivateColormap() {
     X11Connection& x = X11();
     state.privateColormap = true;
     // What the screen shows now, under the static colours.
-    PutStaticColours(state.entries);
+    PutStaticColors(state.entries);
     state.colormap = XCreateColormap(x.display, x.root, x.visual, AllocAll);
-    StoreColours();
+    StoreColors();
     // Windows made before the switch show the same colormap as the rest.
     Windows().windows.ForEach([&](void*, WindowRecord& window) {
         if (window.xwindow && !window.xDestroyed) XSetWindowColormap(x.display, window.xwindow, state.colormap);
@@ -172,29 +172,29 @@ void ClaimPrivateColormap() {
     XFlush(x.display);
 }
 
-uint8_t SharedColourIndex(BYTE red, BYTE green, BYTE blue) {
+uint8_t SharedColorIndex(BYTE red, BYTE green, BYTE blue) {
     InitialiseSystemPalette();
     PaletteSystem& state = Palettes();
     if (!IsPaletteDisplay() || state.privateColormap) return NearestSystemIndex(red, green, blue);
     uint32_t key = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
-    auto found = state.sharedColours.find(key);
-    if (found != state.sharedColours.end()) return found->second;
+    auto found = state.sharedColors.find(key);
+    if (found != state.sharedColors.end()) return found->second;
     X11Connection& x = X11();
-    XColor colour{};
-    colour.red = uint16_t(red * 257);
-    colour.green = uint16_t(green * 257);
-    colour.blue = uint16_t(blue * 257);
+    XColor color{};
+    color.red = uint16_t(red * 257);
+    color.green = uint16_t(green * 257);
+    color.blue = uint16_t(blue * 257);
     uint8_t index = 0;
-    if (XAllocColor(x.display, state.colormap, &colour) && colour.pixel < 256) {
-        index = uint8_t(colour.pixel);
-        state.entries[index] = PALETTEENTRY{BYTE(colour.red >> 8), BYTE(colour.green >> 8), BYTE(colour.blue >> 8), 0};
+    if (XAllocColor(x.display, state.colormap, &color) && color.pixel < 256) {
+        index = uint8_t(color.pixel);
+        state.entries[index] = PALETTEENTRY{BYTE(color.red >> 8), BYTE(color.green >> 8), BYTE(color.blue >> 8), 0};
         ++state.generation;
     } else {
         // No free cell: the nearest colour the screen has, as it is now.
         ReadDefaultColormap();
         index = NearestSystemIndex(red, green, blue);
     }
-    state.sharedColours.emplace(key, index);
+    state.sharedColors.emplace(key, index);
     return index;
 }
 
@@ -215,11 +215,11 @@ UINT RealizePalette(HDC handle) {
     // colormap its colours are first taken where cells are free.
     if (dc->paletteBackground) {
         if (!Palettes().privateColormap)
-            for (const PALETTEENTRY& entry : palette->entries) SharedColourIndex(entry.peRed, entry.peGreen, entry.peBlue);
+            for (const PALETTEENTRY& entry : palette->entries) SharedColorIndex(entry.peRed, entry.peGreen, entry.peBlue);
         return 0;
     }
     ClaimPrivateColormap();
     UINT stored = RealizeForeground(palette->entries);
-    if (stored) StoreColours();
+    if (stored) StoreColors();
     return stored;
 }

@@ -23,7 +23,7 @@ struct PaletteSystem {
     // installed colormap; until then colormap is the screen's default one.
     bool privateColormap = false;
     // Colours taken from the shared colormap (0xRRGGBB to pixel).
-    std::unordered_map<uint32_t, uint8_t> sharedColours;
+    std::unordered_map<uint32_t, uint8_t> sharedColors;
 };
 
 // True when the default visual is 8-bit PseudoColor (a palette display).
@@ -38,7 +38,7 @@ void ClaimPrivateColormap();
 // The pixel for a colour our windows draw with: on the shared colormap a
 // read-only cell allocated for it (the nearest existing colour when none is
 // free); otherwise the nearest system palette entry.
-uint8_t SharedColourIndex(BYTE red, BYTE green, BYTE blue);
+uint8_t SharedColorIndex(BYTE red, BYTE green, BYTE blue);
 // The current 256 system palette entries (on other displays: the static
 // colours and black).
 const std::array<PALETTEENTRY, 256>& SystemPalette();

@@ -166,7 +166,7 @@ const PixelFormat& ScreenPixelFormat() {
 }
 
 uint32_t DevicePixel(const PixelFormat& format, BYTE red, BYTE green, BYTE blue) {
-    if (format.palette) return SharedColourIndex(red, green, blue);
+    if (format.palette) return SharedColorIndex(red, green, blue);
     return format.red[red] | format.green[green] | format.blue[blue];
 }
 

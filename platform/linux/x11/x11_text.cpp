@@ -20,19 +20,19 @@ size_t CharacterLength(unsigned char lead) {
     return 1;
 }
 
-XftColor MakeColour(COLORREF colour) {
+XftColor MakeColor(COLORREF color) {
     X11Connection& x = X11();
     XftColor result{};
-    XRenderColor value{uint16_t(GetRValue(colour) * 257), uint16_t(GetGValue(colour) * 257),
-                       uint16_t(GetBValue(colour) * 257), 0xFFFF};
+    XRenderColor value{uint16_t(GetRValue(color) * 257), uint16_t(GetGValue(color) * 257),
+                       uint16_t(GetBValue(color) * 257), 0xFFFF};
     // A palette display: a shared cell of the screen's colormap, or the nearest entry.
     if (IsPaletteDisplay()) {
-        result.pixel = SharedColourIndex(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        result.pixel = SharedColorIndex(GetRValue(color), GetGValue(color), GetBValue(color));
         result.color = value;
         return result;
     }
     if (!XftColorAllocValue(x.display, x.visual, DefaultColormap(x.display, x.screen), &value, &result)) {
-        result.pixel = DevicePixel(ScreenPixelFormat(), GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        result.pixel = DevicePixel(ScreenPixelFormat(), GetRValue(color), GetGValue(color), GetBValue(color));
         result.color = value;
     }
     return result;
@@ -78,17 +78,17 @@ int TextWidth(XftFont* font, const std::string& utf8) {
     return extents.xOff;
 }
 
-void DrawTextUtf8(Drawable drawable, XftFont* font, int x, int y, const std::string& utf8, COLORREF colour) {
+void DrawTextUtf8(Drawable drawable, XftFont* font, int x, int y, const std::string& utf8, COLORREF color) {
     X11Connection& connection = X11();
     if (!font || utf8.empty()) return;
     XftDraw* draw = XftDrawCreate(connection.display, drawable, connection.visual, WindowColormap());
     if (!draw) return;
-    XftColor colourValue = MakeColour(colour);
-    XftDrawStringUtf8(draw, &colourValue, font, x, y, reinterpret_cast<const FcChar8*>(utf8.data()),
+    XftColor colorValue = MakeColor(color);
+    XftDrawStringUtf8(draw, &colorValue, font, x, y, reinterpret_cast<const FcChar8*>(utf8.data()),
                       int(utf8.size()));
     if (!IsPaletteDisplay())
         XftColorFree(connection.display, connection.visual, DefaultColormap(connection.display, connection.screen),
-                     &colourValue);
+                     &colorValue);
     XftDrawDestroy(draw);
 }
 

@@ -20,7 +20,7 @@ bool FontCoversText(XftFont* font, const std::string& utf8);
 // The advance width of a UTF-8 text in pixels.
 int TextWidth(XftFont* font, const std::string& utf8);
 // Draws UTF-8 text with its baseline at y onto a drawable of the default visual.
-void DrawTextUtf8(Drawable drawable, XftFont* font, int x, int y, const std::string& utf8, COLORREF colour);
+void DrawTextUtf8(Drawable drawable, XftFont* font, int x, int y, const std::string& utf8, COLORREF color);
 // Breaks text into lines no wider than maxWidth: at spaces where it can, else
 // between any two characters (Japanese has no spaces); "\n" always breaks.
 std::vector<std::string> WrapText(XftFont* font, const std::string& utf8, int maxWidth);
