@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/quiet_ticks.h"
 #include "x11_test_support.h"
 
 namespace lumo_test {
@@ -122,6 +123,66 @@ TEST_F(DEPTH_SUITE(QueueTest), PaintComesBeforeTimerAndOnlyWhenNothingIsPosted) 
     DispatchMessage(&msg);  // the default processing validates
     ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, UINT(WM_TIMER));
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Waits for the next WM_TIMER, dispatching nothing.
+void WaitForTimer() {
+    MSG msg;
+    do {
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    } while (msg.message != WM_TIMER);
+}
+
+int TimersWaiting() {
+    MSG msg;
+    int timers = 0;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_TIMER) ++timers;
+    return timers;
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), QuietTicksAreSleptThroughThenDeliveredEachBeforeTheNextOne) {
+    ASSERT_EQ(SetTimer(window, 69, 20, nullptr), UINT_PTR(69));
+    WaitForTimer();
+    ASSERT_TRUE(SetQuietTicks(window, 69, 3));
+    const auto promised = Clock::now();
+    WaitForTimer();
+    // The wait ends at the fourth tick's time, not at the first.
+    EXPECT_GE(MillisecondsSince(promised), 78.0);
+    // The other two quiet ticks and the fourth follow at once, and then nothing.
+    EXPECT_EQ(TimersWaiting(), 3);
+    // Back to one tick per period.
+    const auto afterBurst = Clock::now();
+    WaitForTimer();
+    EXPECT_LE(MillisecondsSince(afterBurst), 40.0);
+    EXPECT_FALSE(SetQuietTicks(window, 70, 1));
+}
+
+TEST_F(DEPTH_SUITE(QueueTest), QuietTicksOwedFromASleepGoBeforeWhatWasPostedAfterThem) {
+    ASSERT_EQ(SetTimer(window, 69, 50, nullptr), UINT_PTR(69));
+    WaitForTimer();
+    ASSERT_TRUE(SetQuietTicks(window, 69, 5));
+    // Two quiet ticks' times pass (50 and 100 ms), then something is posted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(125));
+    ASSERT_TRUE(PostMessage(window, WM_USER + 1, 0, 0));
+    MSG msg;
+    for (int tick = 0; tick < 2; ++tick) {
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, UINT(WM_TIMER));
+    }
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_USER + 1));
+    // The third quiet tick is not due yet; a filter without WM_TIMER never takes one.
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER, WM_USER + 10, PM_REMOVE));
+    // Setting the timer again forgets the quiet ticks.
+    ASSERT_EQ(SetTimer(window, 69, 50, nullptr), UINT_PTR(69));
+    EXPECT_EQ(TimersWaiting(), 0);
 }
 
 TEST_F(DEPTH_SUITE(QueueTest), TestSwitchMakesSetTimerFail) {

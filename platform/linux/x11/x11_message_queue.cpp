@@ -1,6 +1,6 @@
-// The thread's message queue: posted messages first in, first out; then, as
-// on Windows, WM_QUIT, WM_PAINT and WM_TIMER, which are made only when
-// nothing else is queued. Between messages the thread sleeps in poll() on
+// The thread's message queue: quiet ticks owed from a sleep first; posted
+// messages first in, first out; then, as on Windows, WM_QUIT, WM_PAINT and
+// WM_TIMER, which are made only when nothing else is queued. Between messages the thread sleeps in poll() on
 // the X connection and the signal pipe, until the next timer is due.
 #include <poll.h>
 
@@ -127,6 +127,12 @@ bool TakePaintOrTimer(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, boo
     return InRange(WM_TIMER, filterMin, filterMax) && TakeDueTimer(MonotonicMicros(), filter, msg, remove);
 }
 
+// A quiet tick whose time came while the thread slept: it belongs before
+// everything that is handed out now, the end on a signal included.
+bool TakeOwedTickFirst(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    return InRange(WM_TIMER, filterMin, filterMax) && TakeOwedTick(MonotonicMicros(), filter, msg, remove);
+}
+
 // One look at the queue. PeekMessage reads what the server has sent at
 // once; GetMessage only before it would hand out a paint or a timer, which
 // input must go before: when there is nothing to hand out, its wait reads
@@ -134,6 +140,7 @@ bool TakePaintOrTimer(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, boo
 // connection quiet.
 bool LookAtQueue(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove, bool readFirst) {
     InstallLifetimeHandlers();
+    if (TakeOwedTickFirst(msg, filter, filterMin, filterMax, remove)) return true;
     EndOnSignalRequest();
     bool connectionRead = std::exchange(Windows().connectionQuiet, false);
     const bool readNow = readFirst && !connectionRead;

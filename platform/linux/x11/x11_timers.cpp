@@ -1,11 +1,16 @@
 // Timers. Each keeps its period on the monotonic clock; as on Windows a due
 // timer yields one WM_TIMER when the queue is otherwise empty, and ticks
 // missed during a stall are dropped rather than delivered in a burst.
+// Ticks the program called quiet (platform/quiet_ticks.h) are the
+// exception: the wait sleeps through them, and each is delivered later,
+// before any other message, so none is lost and none runs after what came
+// later than its time.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "../../quiet_ticks.h"
 #include "x11_window_state.h"
 
 using namespace lumo;
@@ -29,6 +34,35 @@ Timer* FindTimer(HWND window, UINT_PTR id) {
     return nullptr;
 }
 
+uint64_t PeriodMicros(const Timer& timer) { return uint64_t(timer.period) * 1000u; }
+
+// The first tick that is not a quiet one: the time the wait must end.
+uint64_t WakeTime(const Timer& timer) {
+    const uint64_t period = PeriodMicros(timer);
+    if (timer.quietTicks > (UINT64_MAX - timer.due) / period) return UINT64_MAX;
+    return timer.due + uint64_t(timer.quietTicks) * period;
+}
+
+// The earliest of the timers that are due at `now` and pass the filter,
+// among the ones with quiet ticks owed or among the others.
+Timer* EarliestDue(uint64_t now, HWND filter, bool owed) {
+    Timer* earliest = nullptr;
+    for (Timer& timer : Windows().timers) {
+        if (timer.due > now || (filter && timer.window != filter) || (timer.quietTicks > 0) != owed) continue;
+        if (!earliest || timer.due < earliest->due) earliest = &timer;
+    }
+    return earliest;
+}
+
+void FillTimerMessage(const Timer& timer, MSG* msg) {
+    *msg = MSG{};
+    msg->hwnd = timer.window;
+    msg->message = WM_TIMER;
+    msg->wParam = WPARAM(timer.id);
+    msg->lParam = LPARAM(reinterpret_cast<uintptr_t>(timer.proc));
+    msg->time = GetTickCount();
+}
+
 }  // namespace
 
 namespace lumo {
@@ -42,28 +76,31 @@ uint64_t MonotonicMicros() {
 bool NextTimerDue(uint64_t* due) {
     bool any = false;
     for (const Timer& timer : Windows().timers) {
-        if (!any || timer.due < *due) *due = timer.due;
+        if (!any || WakeTime(timer) < *due) *due = WakeTime(timer);
         any = true;
     }
     return any;
 }
 
-bool TakeDueTimer(uint64_t now, HWND filter, MSG* msg, bool remove) {
-    Timer* earliest = nullptr;
-    for (Timer& timer : Windows().timers) {
-        if (timer.due > now || (filter && timer.window != filter)) continue;
-        if (!earliest || timer.due < earliest->due) earliest = &timer;
+bool TakeOwedTick(uint64_t now, HWND filter, MSG* msg, bool remove) {
+    Timer* owed = EarliestDue(now, filter, true);
+    if (!owed) return false;
+    FillTimerMessage(*owed, msg);
+    if (remove) {
+        // Exactly one period: every quiet tick is delivered, none dropped.
+        owed->due += PeriodMicros(*owed);
+        --owed->quietTicks;
     }
+    return true;
+}
+
+bool TakeDueTimer(uint64_t now, HWND filter, MSG* msg, bool remove) {
+    Timer* earliest = EarliestDue(now, filter, false);
     if (!earliest) return false;
-    *msg = MSG{};
-    msg->hwnd = earliest->window;
-    msg->message = WM_TIMER;
-    msg->wParam = WPARAM(earliest->id);
-    msg->lParam = LPARAM(reinterpret_cast<uintptr_t>(earliest->proc));
-    msg->time = GetTickCount();
+    FillTimerMessage(*earliest, msg);
     if (remove) {
         // The next tick stays on the timer's original grid, after now.
-        uint64_t period = uint64_t(earliest->period) * 1000u;
+        uint64_t period = PeriodMicros(*earliest);
         uint64_t missed = (now - earliest->due) / period;
         earliest->due += (missed + 1) * period;
     }
@@ -96,10 +133,18 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         existing->period = period;
         existing->due = due;
         existing->proc = proc;
+        existing->quietTicks = 0;
     } else {
         state.timers.push_back(Timer{window, id, period, due, proc});
     }
     return window && id == 0 ? 1 : id;
+}
+
+BOOL SetQuietTicks(HWND window, UINT_PTR timerId, UINT quietTicks) {
+    Timer* timer = FindTimer(window, timerId);
+    if (!timer) return FALSE;
+    timer->quietTicks = quietTicks;
+    return TRUE;
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {

@@ -75,6 +75,9 @@ struct Timer {
     UINT period = 0;     // milliseconds
     uint64_t due = 0;    // monotonic microseconds
     TIMERPROC proc = nullptr;
+    // The ticks from `due` on that change nothing (SetQuietTicks): the wait
+    // sleeps through them; once due they are owed and go out before anything else.
+    UINT quietTicks = 0;
 };
 
 // A character a key press produces, kept for TranslateMessage.
@@ -159,8 +162,11 @@ void DestroyWindowTree(HWND window);
 // Monotonic clock in microseconds.
 uint64_t MonotonicMicros();
 
-// Timers: the earliest due time, and a WM_TIMER for one that is due.
+// Timers: when the next wait must end (the earliest tick that is not a
+// quiet one), a WM_TIMER for a quiet tick whose time has come (owed, handed
+// out before any other message), and a WM_TIMER for one that is due.
 bool NextTimerDue(uint64_t* due);
+bool TakeOwedTick(uint64_t now, HWND filter, MSG* msg, bool remove);
 bool TakeDueTimer(uint64_t now, HWND filter, MSG* msg, bool remove);
 void KillWindowTimers(HWND window);
 
