@@ -262,6 +262,28 @@ void RedrawChangedArea(SaverScene& scene, const TickPlan& plan, DibImage* tableS
     if (scene.scene8Bit) DibCopyColorTable(scene.sceneImage, tableSource);
 }
 
+// The tick's advance: every slot's last box, the active characters' turns
+// in depth order, and the depth order restored after a respawn.
+void PlanTick(SaverScene& scene, TickPlan& plan) {
+    for (int i = 0; i < kSlotCount; ++i) plan.erased[i] = EraseRectOf(scene.slots[i], scene.sceneHeight);
+    bool anyRespawned = false;
+    const int activeCount = ActiveSlotCount(scene.characterCount);
+    for (int index = 0; index < activeCount; ++index) AdvanceSlot(scene, scene.slots[index], plan, anyRespawned);
+    // Respawned characters took new heights; restore the depth order.
+    if (anyRespawned) SortSlotsByY(scene);
+}
+
+// Only the changed area need be redrawn: the last tick's pictures are
+// known, and the colour table stays as it is.
+bool ChangedAreaSuffices(const SaverScene& scene, DibImage* tableSource) {
+    return unchangedPicturesSkipped && scene.lastPicturesKnown && !ColorTableWouldChange(scene, tableSource);
+}
+
+void RememberPictures(SaverScene& scene, const TickPlan& plan) {
+    scene.lastPictures = plan.pictures;
+    scene.lastPicturesKnown = true;
+}
+
 }  // namespace
 
 void SetUnchangedPicturesSkipped(bool skipped) { unchangedPicturesSkipped = skipped; }
@@ -270,23 +292,28 @@ void AdvanceScene(SaverScene& scene, ChangedBoxes& changed) {
     changed.count = 0;
     changed.everyBoxRedrawn = false;
     TickPlan plan;
-    for (int i = 0; i < kSlotCount; ++i) plan.erased[i] = EraseRectOf(scene.slots[i], scene.sceneHeight);
-
-    bool anyRespawned = false;
-    const int activeCount = ActiveSlotCount(scene.characterCount);
-    for (int index = 0; index < activeCount; ++index) AdvanceSlot(scene, scene.slots[index], plan, anyRespawned);
-    // Respawned characters took new heights; restore the depth order.
-    if (anyRespawned) SortSlotsByY(scene);
-
+    PlanTick(scene, plan);
     DibImage* tableSource = LastColorTableSource(scene, plan.pictures);
-    if (unchangedPicturesSkipped && scene.lastPicturesKnown && !ColorTableWouldChange(scene, tableSource)) {
+    if (ChangedAreaSuffices(scene, tableSource)) {
         RedrawChangedArea(scene, plan, tableSource, changed);
     } else {
         RedrawEverything(scene, plan, changed);
         changed.everyBoxRedrawn = true;
     }
-    scene.lastPictures = plan.pictures;
-    scene.lastPicturesKnown = true;
+    RememberPictures(scene, plan);
+}
+
+bool AdvanceCastOnly(SaverScene& scene) {
+    TickPlan plan;
+    PlanTick(scene, plan);
+    bool changes = true;
+    if (ChangedAreaSuffices(scene, LastColorTableSource(scene, plan.pictures))) {
+        SceneArea area;
+        FindChangedArea(scene.lastPictures, plan.pictures, scene.sceneWidth, scene.sceneHeight, area);
+        changes = area.count > 0;
+    }
+    RememberPictures(scene, plan);
+    return changes;
 }
 
 void FindChangedArea(const TickPictures& before, const TickPictures& now, int32_t sceneWidth, int32_t sceneHeight,

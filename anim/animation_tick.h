@@ -24,6 +24,11 @@ struct ChangedBoxes {
 // only where that differs from what the last tick drew.
 void AdvanceScene(SaverScene& scene, ChangedBoxes& changed);
 
+// The same tick on the cast alone: advances it as AdvanceScene would and
+// remembers its pictures, but touches no image; true when drawing them
+// would change some pixel of the scene (the tick is not a quiet one).
+bool AdvanceCastOnly(SaverScene& scene);
+
 // Test and benchmark hook: false erases, draws and reports every box on
 // every tick, as if every character had changed.
 void SetUnchangedPicturesSkipped(bool skipped);

@@ -6,8 +6,10 @@
 
 #include "anim/animation_tick.h"
 #include "anim/cast.h"
+#include "anim/quiet_ticks.h"
 #include "anim/random.h"
 #include "capture/scene_background.h"
+#include "platform/quiet_ticks.h"
 #include "saver/instance_seed.h"
 #include "saver/preview_repaint.h"
 
@@ -16,6 +18,9 @@ namespace {
 constexpr WORD kBlankCursorId = 102;
 constexpr UINT_PTR kTickTimerId = 69;
 constexpr UINT kTickPeriod = 32;  // milliseconds
+// How far ahead to look for ticks that change nothing: 8 seconds, which a
+// scene with no character reaches, and no walking, casting or tripping one.
+constexpr int kQuietTickLookahead = 250;
 
 }  // namespace
 
@@ -94,6 +99,18 @@ void CSaverWnd::OnTimer(UINT_PTR eventId) {
         for (int i = 0; i < changed.count; ++i) ::InvalidateRect(m_hWnd, &changed.boxes[i], FALSE);
     tickBusy = 0;
     ::UpdateWindow(m_hWnd);
+    PromiseQuietTicks();
+}
+
+void CSaverWnd::PromiseQuietTicks() {
+    if (quietTicksPromised > 0) {
+        --quietTicksPromised;  // this tick was one of them
+        return;
+    }
+    if (!quietTicksHonoured) return;
+    const int quiet = QuietTicksAhead(*this, kQuietTickLookahead);
+    quietTicksHonoured = ::SetQuietTicks(m_hWnd, timerId, UINT(quiet)) != FALSE;
+    quietTicksPromised = quietTicksHonoured ? quiet : 0;
 }
 
 // The preview scales the whole scene onto the window: each changed box is
@@ -216,8 +233,11 @@ void CSaverWnd::RebuildForHostSize(int width, int height) {
     }
     SetUpCast(*this);  // the characters walk in again
     AdoptSpriteColors(*this, walkSequence.frames[0]);
-    // What the last tick drew lay on the old scene: the next one draws anew.
+    // What the last tick drew lay on the old scene: the next one draws anew,
+    // and what was promised of the old cast no longer holds.
     lastPicturesKnown = false;
+    quietTicksPromised = 0;
+    if (quietTicksHonoured) ::SetQuietTicks(m_hWnd, timerId, 0);
     InvalidateRect(nullptr, FALSE);
 }
 

@@ -39,6 +39,11 @@ public:
     // One of several monitors' windows, whose picture may lie anywhere
     // on the virtual screen rather than on the primary monitor alone.
     bool pictureFromMonitor = false;
+    // The timer was told this many of the coming ticks change nothing
+    // (platform/quiet_ticks.h); 0 once the platform has said it delivers
+    // every tick at its time anyway.
+    int quietTicksPromised = 0;
+    bool quietTicksHonoured = true;
 
     // The animation tick: advances the scene, then repaints what changed.
     afx_msg void OnTimer(UINT_PTR eventId);
@@ -59,6 +64,9 @@ private:
     // A hosted window that changed size: a new scene and cast at that size.
     void RebuildForHostSize(int width, int height);
     void InvalidatePreviewBoxes(const ChangedBoxes& changed);
+    // Tells the timer how many of the next ticks change nothing, after a
+    // tick that was not one of them.
+    void PromiseQuietTicks();
     void PaintInvalidPart(CPaintDC& dc, const BITMAPINFO* header);
     void PaintStretched(CPaintDC& dc, const BITMAPINFO* header);
 };
