@@ -117,6 +117,12 @@ TEST_F(TickRepaint, TickIsNoLongerBusyWhenItsPaintRuns) {
     EXPECT_EQ(recorder->busyDuringPaint[0], 0);
 }
 
+// Requests made so far, on the program's connection and its images' own.
+unsigned long RequestsSent() {
+    Display* paint = lumo::Layer().upload.paintDisplay;
+    return XNextRequest(lumo::X11().display) + (paint ? XNextRequest(paint) : 0);
+}
+
 // A tick whose pictures are those of the tick before (a walking frame shows
 // for two ticks) invalidates and paints nothing: not one X request, in full
 // screen as in the preview. The next step is painted as usual.
@@ -135,12 +141,12 @@ TEST_F(TickRepaint, TickThatChangesNothingSendsNothingToTheServer) {
 
         Tick();  // draws her first frame
         XSync(display, False);
-        const unsigned long firstQuiet = XNextRequest(display);
+        const unsigned long firstQuiet = RequestsSent();
         Tick();  // the same frame in the same place
-        EXPECT_EQ(XNextRequest(display), firstQuiet);
+        EXPECT_EQ(RequestsSent(), firstQuiet);
         EXPECT_EQ(scene->slots[0].frameIndex, 1u);
         Tick();  // her next frame, eight pixels on
-        EXPECT_GT(XNextRequest(display), firstQuiet);
+        EXPECT_GT(RequestsSent(), firstQuiet);
         ReleaseScene();
     }
 }

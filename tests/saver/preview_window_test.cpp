@@ -22,7 +22,11 @@ struct PreviewCase {
 
 // The program's paint has reached the server before the test's own
 // connection reads.
-void SyncProgram() { XSync(lumo::X11().display, False); }
+// The program's requests, and its images on their own connection.
+void SyncProgram() {
+    XSync(lumo::X11().display, False);
+    lumo::SyncPaints();
+}
 
 void PaintWholeWindow(HWND window) {
     ::InvalidateRect(window, nullptr, FALSE);

@@ -55,7 +55,7 @@ void PaintExposedAndSync() {
     XSync(display, False);
     MSG message;
     while (::PeekMessage(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) ::DispatchMessage(&message);
-    XSync(display, False);
+    lumo::SyncPaints();  // the images go on a connection of their own
 }
 
 class SaverWndTest : public ::testing::Test {
@@ -198,7 +198,7 @@ TEST_F(SaverWndTest, FullScreenPaintCopiesOnlyTheInvalidPartOneToOne) {
     ::InvalidateRect(window.m_hWnd, &part, FALSE);
     ::UpdateWindow(window.m_hWnd);
     // The server has the paint before the other client looks.
-    XSync(lumo::X11().display, False);
+    lumo::SyncPaints();
     Window root = client.root();
     EXPECT_EQ(client.ReadPixel(root, 10, 20), 0x123456u);
     EXPECT_EQ(client.ReadPixel(root, 29, 39), 0x123456u);

@@ -11,6 +11,13 @@
 namespace lumo_test {
 namespace {
 
+// The program sends its images on a connection of their own.
+void SyncProgramAndPaints() {
+    XSync(lumo::X11().display, False);
+    lumo::SyncPaints();
+}
+
+
 // A bottom-up DIB in memory, pixels addressed top-down.
 struct TestDib {
     TestDib(int width, int height, int bitCount)
@@ -84,14 +91,14 @@ protected:
     // fixed order, so without the sync a read may come before our images.
     uint32_t Shown(int x, int y) { return ShownPixels(x, y, 1, 1)[0]; }
     std::vector<uint32_t> ShownPixels(int x, int y, int width, int height) {
-        XSync(lumo::X11().display, False);
+        SyncProgramAndPaints();
         return client.ReadPixels(target, x, y, width, height);
     }
     // Paints every exposure of the new window, the first one and any that
     // follows, so that later paints show only what a test invalidates.
     void PaintFirstExposures() {
         ASSERT_TRUE(PumpUntil([&] { return FindLogged(WM_PAINT) >= 0; }));
-        XSync(lumo::X11().display, False);
+        SyncProgramAndPaints();
         MSG message;
         while (PeekMessage(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&message);
     }
@@ -147,8 +154,9 @@ TEST_F(DEPTH_SUITE(PaintTest), OnlyTheInvalidatedBoxesAreConvertedAndSent) {
 
 // How a paint's boxes travel: images of 16 KiB and more through shared
 // memory, with one completion event for the batch however many go (the
-// server handles requests in order); smaller ones copied into plain
-// requests, which need no completion and so never wake the program.
+// server handles requests in order), which comes on the images' own
+// connection, never on the one the message loop waits on, and is taken by
+// the next paint; smaller ones copied into plain requests, which need none.
 struct BatchCase {
     const char* name;
     std::vector<RECT> boxes;
@@ -162,7 +170,7 @@ TEST_F(DEPTH_SUITE(PaintTest), BoxesGoByTheirSizeAndABatchWakesTheProgramAtMostO
     PaintFirstExposures();
     if (!lumo::SharedMemoryInUse()) GTEST_SKIP() << "the server does not share memory with us";
     const lumo::PaintStatistics& statistics = lumo::Windows().paintStatistics;
-    XSync(lumo::X11().display, False);
+    SyncProgramAndPaints();
     PumpFor(50);  // the first paint's completion
 
     // 300x230 pixels are 16 KiB and more at every depth; 50x30 and 40x80 are less.
@@ -179,13 +187,17 @@ TEST_F(DEPTH_SUITE(PaintTest), BoxesGoByTheirSizeAndABatchWakesTheProgramAtMostO
             scene.Fill(color);
             uint64_t putsBefore = statistics.imagePuts, sharedBefore = statistics.sharedPuts;
             uint64_t completionsBefore = statistics.completions;
+            const int lastBatchOut = lumo::Layer().upload.inFlight;
             for (const RECT& box : c.boxes) InvalidateRect(window, &box, FALSE);
             UpdateWindow(window);
-            XSync(lumo::X11().display, False);
+            lumo::SyncPaints();
             PumpFor(50);
             EXPECT_EQ(statistics.imagePuts - putsBefore, c.boxes.size());
             EXPECT_EQ(statistics.sharedPuts - sharedBefore, c.sharedPuts);
-            EXPECT_EQ(statistics.completions - completionsBefore, c.sharedPuts > 0 ? 1u : 0u);
+            // The last batch's completion, taken when this one began; this
+            // one's has come by now, but not where the loop looks.
+            EXPECT_EQ(statistics.completions - completionsBefore, uint64_t(lastBatchOut));
+            EXPECT_EQ(lumo::Layer().upload.inFlight, c.sharedPuts > 0 ? 1 : 0);
         }
         for (const RECT& box : c.boxes) {
             EXPECT_TRUE(Close(Shown(box.left, box.top), 0x00FF00));
@@ -195,7 +207,7 @@ TEST_F(DEPTH_SUITE(PaintTest), BoxesGoByTheirSizeAndABatchWakesTheProgramAtMostO
         scene.Fill(0x000080);
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
-        XSync(lumo::X11().display, False);
+        SyncProgramAndPaints();
         PumpFor(50);
     }
 }

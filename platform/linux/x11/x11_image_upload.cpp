@@ -1,4 +1,5 @@
-// The image batch and the shared-memory segment behind it.
+// The image batch and the shared-memory segment behind it, on a connection
+// of their own.
 #include "x11_image_upload.h"
 
 #include <X11/Xutil.h>
@@ -19,22 +20,43 @@ namespace lumo {
 namespace {
 
 // Smaller images go with plain XPutImage: copying them into the request
-// costs less than the wake-up for a shared put's completion event.
+// costs less than handling a shared put's completion event.
 constexpr size_t kSmallestSharedImage = 16 * 1024;
+
+// The paint connection outlives the layer's record, as the main one does.
+::Display* keptPaintDisplay = nullptr;
 
 UploadState& Upload() { return Layer().upload; }
 
+// Where the images go: a connection of their own once the server shares
+// memory with us, so that the completion events come where the message
+// loop does not wait; else the program's connection.
+::Display* PaintDisplay() {
+    UploadState& state = Upload();
+    Display* display = X11().display;
+    if (!state.probed) {
+        state.probed = true;
+        state.available = XShmQueryExtension(display);
+    }
+    if (!state.available || !state.allowed) return display;
+    if (!state.paintDisplay) {
+        state.paintDisplay = keptPaintDisplay ? keptPaintDisplay : XOpenDisplay(DisplayString(display));
+        keptPaintDisplay = state.paintDisplay;
+    }
+    return state.paintDisplay ? state.paintDisplay : display;
+}
+
 GC SharedGc() {
     UploadState& state = Upload();
-    if (!state.gc) state.gc = XCreateGC(X11().display, X11().root, 0, nullptr);
+    if (!state.gc) state.gc = XCreateGC(PaintDisplay(), X11().root, 0, nullptr);
     return state.gc;
 }
 
 void ReleaseSegment() {
     UploadState& state = Upload();
     if (!state.segmentSize) return;
-    XShmDetach(X11().display, &state.segment);
-    XSync(X11().display, False);
+    XShmDetach(PaintDisplay(), &state.segment);
+    XSync(PaintDisplay(), False);
     shmdt(state.segment.shmaddr);
     state.segment = XShmSegmentInfo{};
     state.segmentSize = 0;
@@ -44,11 +66,7 @@ void ReleaseSegment() {
 // shared memory cannot be used, which then holds for the rest of the run.
 bool EnsureSegment(size_t size) {
     UploadState& state = Upload();
-    Display* display = X11().display;
-    if (!state.probed) {
-        state.probed = true;
-        state.available = XShmQueryExtension(display);
-    }
+    Display* display = PaintDisplay();
     if (!state.available || !state.allowed) return false;
     if (state.segmentSize >= size) return true;
     ReleaseSegment();
@@ -71,7 +89,9 @@ bool EnsureSegment(size_t size) {
     {
         // A remote server cannot attach our memory: fall back to XPutImage.
         XErrorTrap trap;
-        attached = XShmAttach(display, &state.segment) && !trap.Failed();
+        attached = XShmAttach(display, &state.segment);
+        XSync(display, False);
+        attached = attached && !trap.Failed();
     }
     // Marked for removal now; it lives until both sides detach.
     shmctl(id, IPC_RMID, nullptr);
@@ -89,7 +109,7 @@ int CompletionEventType() {
     UploadState& state = Upload();
     if (!state.completionTypeKnown) {
         state.completionTypeKnown = true;
-        state.completionType = X11().display ? XShmGetEventBase(X11().display) + ShmCompletion : -1;
+        state.completionType = X11().display ? XShmGetEventBase(PaintDisplay()) + ShmCompletion : -1;
     }
     return state.completionType;
 }
@@ -100,8 +120,13 @@ void ReleaseUploadResources() {
     UploadState& state = Upload();
     if (!X11().display) return;
     ReleaseSegment();
-    if (state.gc) XFreeGC(X11().display, state.gc);
+    if (state.gc) XFreeGC(PaintDisplay(), state.gc);
     state.gc = nullptr;
+    if (state.paintDisplay) XSync(state.paintDisplay, False);
+}
+
+void SyncPaints() {
+    if (Upload().paintDisplay) XSync(Upload().paintDisplay, False);
 }
 
 bool NoteSharedPutCompletion(const XEvent& event) {
@@ -136,7 +161,7 @@ bool GrowHeap(size_t bytes) {
 
 void TakeCompletions() {
     XEvent event;
-    while (Upload().inFlight > 0 && XCheckTypedEvent(X11().display, CompletionEventType(), &event))
+    while (Upload().inFlight > 0 && XCheckTypedEvent(PaintDisplay(), CompletionEventType(), &event))
         NoteSharedPutCompletion(event);
 }
 
@@ -153,7 +178,7 @@ ImageBatch::ImageBatch(::Window target) : target_(target) {
     // when some are still out does this wait for the server.
     if (state.inFlight > 0) TakeCompletions();
     if (state.inFlight > 0) {
-        XSync(X11().display, False);
+        XSync(PaintDisplay(), False);
         TakeCompletions();
         state.inFlight = 0;
     }
@@ -167,7 +192,7 @@ ImageBatch::~ImageBatch() {
     // for the server.
     if (unconfirmed_) ++Upload().inFlight;
     DestroyHeader(image_);
-    XFlush(X11().display);
+    XFlush(PaintDisplay());
 }
 
 uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {
@@ -189,7 +214,8 @@ uint8_t* ImageBatch::Begin(int width, int height, size_t* stride) {
     }
     if (shared) {
         DestroyHeader(probe);
-        image_ = XShmCreateImage(x.display, x.visual, unsigned(x.depth), ZPixmap, nullptr, &state.segment,
+        Display* paint = PaintDisplay();
+        image_ = XShmCreateImage(paint, DefaultVisual(paint, x.screen), unsigned(x.depth), ZPixmap, nullptr, &state.segment,
                                  unsigned(width), unsigned(height));
         if (!image_) return nullptr;
         if (size_t(image_->bytes_per_line) * size_t(height) > bytes) {
@@ -220,7 +246,7 @@ void ImageBatch::Put(int x, int y) {
     PaintStatistics& statistics = Windows().paintStatistics;
     ++statistics.imagePuts;
     if (!shared_) {
-        XPutImage(X11().display, target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
+        XPutImage(PaintDisplay(), target_, SharedGc(), image_, 0, 0, x, y, unsigned(image_->width),
                   unsigned(image_->height));
         return;
     }
@@ -238,7 +264,7 @@ void ImageBatch::Put(int x, int y) {
 // shared image sent before it has been read too.
 void ImageBatch::SendHeldPut(bool askCompletion) {
     if (!held_) return;
-    XShmPutImage(X11().display, target_, SharedGc(), held_, 0, 0, heldX_, heldY_, unsigned(held_->width),
+    XShmPutImage(PaintDisplay(), target_, SharedGc(), held_, 0, 0, heldX_, heldY_, unsigned(held_->width),
                  unsigned(held_->height), askCompletion ? True : False);
     DestroyHeader(held_);
     unconfirmed_ = !askCompletion;

@@ -1,6 +1,16 @@
 // Sending converted pixels to a window: through MIT-SHM when the server
 // offers it and the segment attaches (a local server), else XPutImage;
 // images under 16 KiB always with XPutImage.
+//
+// With shared memory every image goes over a second connection to the
+// server, which the message loop never waits on. The completion event
+// that says the server has read a segment then comes in while the thread
+// sleeps without waking it, and the next paint takes it from there; on
+// the program's own connection it would wake the thread a second time, just
+// after it went to sleep. Windows and the paint's requests are on different
+// connections, so they are in no order with each other: an image that
+// reaches a window before it is mapped or resized is painted again on
+// the Expose that follows.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -18,6 +28,7 @@ struct UploadState {
     bool allowed = true;
     bool probed = false;
     bool available = false;    // the server has MIT-SHM and attaching works
+    ::Display* paintDisplay = nullptr;  // the images' own connection, once opened
     XShmSegmentInfo segment{};
     size_t segmentSize = 0;
     size_t used = 0;           // bytes handed out in the current batch
@@ -65,6 +76,10 @@ private:
 // Counts a completion of our shared puts that the message loop read; true
 // when the event was one.
 bool NoteSharedPutCompletion(const XEvent& event);
+
+// Waits until the server has handled every image sent: for tests that
+// read the screen back.
+void SyncPaints();
 
 // Test and benchmark hook: false sends every image with plain XPutImage.
 void SetSharedMemoryAllowed(bool allowed);
