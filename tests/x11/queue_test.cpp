@@ -146,19 +146,20 @@ int TimersWaiting() {
 }
 
 TEST_F(DEPTH_SUITE(QueueTest), QuietTicksAreSleptThroughThenDeliveredEachBeforeTheNextOne) {
-    ASSERT_EQ(SetTimer(window, 69, 20, nullptr), UINT_PTR(69));
+    ASSERT_EQ(SetTimer(window, 69, 50, nullptr), UINT_PTR(69));
     WaitForTimer();
     ASSERT_TRUE(SetQuietTicks(window, 69, 3));
     const auto promised = Clock::now();
     WaitForTimer();
-    // The wait ends at the fourth tick's time, not at the first.
-    EXPECT_GE(MillisecondsSince(promised), 78.0);
+    // The wait ends at the fourth tick's time, 200 ms after the last one,
+    // not at the first (loose for a tick that came late).
+    EXPECT_GE(MillisecondsSince(promised), 150.0);
     // The other two quiet ticks and the fourth follow at once, and then nothing.
     EXPECT_EQ(TimersWaiting(), 3);
     // Back to one tick per period.
     const auto afterBurst = Clock::now();
     WaitForTimer();
-    EXPECT_LE(MillisecondsSince(afterBurst), 40.0);
+    EXPECT_LE(MillisecondsSince(afterBurst), 75.0);
     EXPECT_FALSE(SetQuietTicks(window, 70, 1));
 }
 
