@@ -22,6 +22,11 @@ constexpr UINT kTickPeriod = 32;  // milliseconds
 // scene with no character reaches, and no walking, casting or tripping one.
 constexpr int kQuietTickLookahead = 250;
 
+// Saver windows of this process. The windows of several monitors draw from
+// the one generator, each at its own ticks, so what one of them will do
+// depends on when the others tick: no window can know its quiet ticks then.
+int saverWindowsAlive = 0;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)
@@ -32,9 +37,10 @@ BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CSaverWnd::CSaverWnd(int autoDeleteObject) : autoDelete(autoDeleteObject) {}
+CSaverWnd::CSaverWnd(int autoDeleteObject) : autoDelete(autoDeleteObject) { ++saverWindowsAlive; }
 
 CSaverWnd::~CSaverWnd() {
+    --saverWindowsAlive;
     // After OnClose only the scene image is left; a preview destroyed with
     // its host never got WM_CLOSE, and its cast goes here too.
     ReleaseCastAndBackground();
@@ -99,16 +105,17 @@ void CSaverWnd::OnTimer(UINT_PTR eventId) {
         for (int i = 0; i < changed.count; ++i) ::InvalidateRect(m_hWnd, &changed.boxes[i], FALSE);
     tickBusy = 0;
     ::UpdateWindow(m_hWnd);
-    PromiseQuietTicks();
+    PromiseQuietTicks(changed.count > 0);
 }
 
-void CSaverWnd::PromiseQuietTicks() {
-    if (quietTicksPromised > 0) {
-        --quietTicksPromised;  // this tick was one of them
+void CSaverWnd::PromiseQuietTicks(bool tickChangedPicture) {
+    // This tick was one of those promised, as it should be, changing nothing.
+    if (quietTicksPromised > 0 && !tickChangedPicture) {
+        --quietTicksPromised;
         return;
     }
     if (!quietTicksHonoured) return;
-    const int quiet = QuietTicksAhead(*this, kQuietTickLookahead);
+    const int quiet = saverWindowsAlive == 1 ? QuietTicksAhead(*this, kQuietTickLookahead) : 0;
     quietTicksHonoured = ::SetQuietTicks(m_hWnd, timerId, UINT(quiet)) != FALSE;
     quietTicksPromised = quietTicksHonoured ? quiet : 0;
 }

@@ -66,7 +66,7 @@ private:
     void InvalidatePreviewBoxes(const ChangedBoxes& changed);
     // Tells the timer how many of the next ticks change nothing, after a
     // tick that was not one of them.
-    void PromiseQuietTicks();
+    void PromiseQuietTicks(bool tickChangedPicture);
     void PaintInvalidPart(CPaintDC& dc, const BITMAPINFO* header);
     void PaintStretched(CPaintDC& dc, const BITMAPINFO* header);
 };

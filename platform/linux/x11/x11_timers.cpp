@@ -85,6 +85,10 @@ bool NextTimerDue(uint64_t* due) {
 bool TakeOwedTick(uint64_t now, HWND filter, MSG* msg, bool remove) {
     Timer* owed = EarliestDue(now, filter, true);
     if (!owed) return false;
+    // Another timer's tick due before it goes first, as it would have had
+    // the thread woken for each at its time.
+    Timer* other = EarliestDue(now, filter, false);
+    if (other && other->due < owed->due) return TakeDueTimer(now, filter, msg, remove);
     FillTimerMessage(*owed, msg);
     if (remove) {
         // Exactly one period: every quiet tick is delivered, none dropped.
