@@ -49,8 +49,8 @@ const std::string kNewFile =
     kDefaultListWithLumo;
 
 // As xscreensaver-settings writes the file (shortened): the list's last
-// entry runs on into a blank line.
-const std::string kWrittenBySettings =
+// entry runs on into a blank line. The program adds its entry between the two.
+const std::string kSettingsUpToTheLastEntry =
     "# XScreenSaver Preferences File\n"
     "# Written by xscreensaver-settings 6.06 for nobody on Tue Dec 29 21:03:04 2026.\n"
     "# https://www.jwz.org/xscreensaver/\n"
@@ -63,29 +63,10 @@ const std::string kWrittenBySettings =
     "programs:\t\t\t\t\t\t\t\t      \\\n"
     "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
     "-\t\t\t\tpyro --root\t\t\t\t    \\n\\\n"
-    "- GL: \t\t\t\tsquirtorus --root\t\t\t    \\n\\\n"
-    "\n"
-    "\n"
-    "pointerHysteresis:  10\n";
-
-const std::string kWrittenBySettingsWithLumo =
-    "# XScreenSaver Preferences File\n"
-    "# Written by xscreensaver-settings 6.06 for nobody on Tue Dec 29 21:03:04 2026.\n"
-    "# https://www.jwz.org/xscreensaver/\n"
-    "\n"
-    "timeout:\t0:11:00\n"
-    "grabDesktopImages:  False\n"
-    "mode:\t\trandom\n"
-    "selected:\t-1\n"
-    "\n"
-    "programs:\t\t\t\t\t\t\t\t      \\\n"
-    "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
-    "-\t\t\t\tpyro --root\t\t\t\t    \\n\\\n"
-    "- GL: \t\t\t\tsquirtorus --root\t\t\t    \\n\\\n" +
-    kEntry + "\\\n" +
-    "\n"
-    "\n"
-    "pointerHysteresis:  10\n";
+    "- GL: \t\t\t\tsquirtorus --root\t\t\t    \\n\\\n";
+const std::string kSettingsAfterTheList = "\n\npointerHysteresis:  10\n";
+const std::string kWrittenBySettings = kSettingsUpToTheLastEntry + kSettingsAfterTheList;
+const std::string kWrittenBySettingsWithLumo = kSettingsUpToTheLastEntry + kEntry + "\\\n" + kSettingsAfterTheList;
 
 enum class Kind {
     Missing,   // no ~/.xscreensaver

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# package_test.sh BUILD-FOLDER VERSION: makes the .deb with cpack and checks
+# package_test.sh BUILD-FOLDER VERSION [release|sanitized]: makes the .deb with cpack and checks
 # it: the file name, the control fields, every file under /usr and nothing
 # else (no maintainer scripts, no conffiles), the hack's link, lintian (no
 # tag at all, pedantic and informational ones included) and
@@ -8,6 +8,7 @@
 set -euo pipefail
 build="$1"
 version="$2"
+kind="${3:-release}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in dpkg-shlibdeps lintian desktop-file-validate; do
   command -v "$tool" >/dev/null || { echo "$tool missing (tools/ensure-packages.sh installs it)"; exit 77; }
@@ -58,6 +59,8 @@ outside="$(awk '{print $6}' <<<"$listing" | grep -v -e '^\./$' -e '^\./usr/' || 
 # ones too (the hardening notes are among those): none is expected. A note
 # that has to stay goes into this list, with its reason.
 allowed_tags=()
+# A sanitizer build leaves out the fortified calls (see CMakeLists.txt).
+[ "$kind" = release ] || allowed_tags+=(hardening-no-fortify-functions)
 lintian --pedantic --display-info --display-experimental "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log" >&2; fail "lintian failed"; }
 tags="$(grep -E '^[EWIPX]: ' "$work/lintian.log" || true)"
