@@ -60,6 +60,11 @@ void PresentWaylandFrame(WindowRecord& window);
 // every window, so the program exits as after a close.
 int WaylandConnectionFd();
 bool WaylandEventsWaiting();
+// True for a frame's period after a frame was committed, while what comes
+// is the compositor's release of a buffer, whose reading can wait for the
+// next tick; `until` is when the connection is to be watched again. Input
+// that comes meanwhile is read within that period.
+bool WaylandFrameJustSent(uint64_t* until);
 void ProcessPendingWaylandEvents(bool readConnection);
 
 // The screen for capture: all outputs side by side, 32 bits per pixel; a

@@ -16,6 +16,10 @@ namespace {
 
 // Two buffers take turns; a third only when the compositor holds both.
 constexpr size_t kMostBuffers = 3;
+// How long after a commit the connection goes unwatched: two of the
+// saver's ticks, so that the ticks' own wakes read the release of the
+// frame before, whether or not the next tick paints.
+constexpr uint64_t kReleaseWait = 64000;
 // Past this many stale boxes a buffer takes their bounds instead.
 constexpr size_t kMostStaleBoxes = 32;
 
@@ -108,6 +112,16 @@ void PresentWaylandFrame(WindowRecord& window) {
     surface->drawing = nullptr;
     surface->damage.clear();
     surface->commitWaiting = false;
+    Wayland()->frameSentAt = MonotonicMicros();
+}
+
+bool WaylandFrameJustSent(uint64_t* until) {
+    WaylandState* state = Wayland();
+    if (!state || state->lost || state->frameSentAt == 0) return false;
+    uint64_t end = state->frameSentAt + kReleaseWait;
+    if (MonotonicMicros() >= end) return false;
+    *until = end;
+    return true;
 }
 
 }  // namespace lumo

@@ -81,6 +81,7 @@ struct WaylandState {
     std::vector<WaylandOutput> outputs;
     std::vector<std::unique_ptr<WaylandSurface>> surfaces;  // the windows point at theirs
     bool lost = false;  // the connection broke; nothing is sent or read any more
+    uint64_t frameSentAt = 0;  // monotonic microseconds of the last commit of a frame
 
     WaylandSurface* pointerSurface = nullptr;
     int pointerX = 0;  // the pointer's last position on it, in buffer pixels

@@ -61,9 +61,13 @@ void WaitForInput() {
         // Sends what is buffered and reads what the server has sent.
         if (XEventsQueued(display, QueuedAfterFlush) > 0) return;
         fds[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
-    } else if (WaylandConnectionFd() >= 0) {
+    }
+    uint64_t unwatchedUntil = UINT64_MAX;
+    if (!display && WaylandConnectionFd() >= 0) {
         if (WaylandEventsWaiting()) return;
-        fds[count++] = pollfd{WaylandConnectionFd(), POLLIN, 0};
+        // Right after a frame the connection brings only the buffer's
+        // release: it is read with the next tick instead of waking for it.
+        if (!WaylandFrameJustSent(&unwatchedUntil)) fds[count++] = pollfd{WaylandConnectionFd(), POLLIN, 0};
     }
     bool connected = count > 0;
     if (SignalPipeFd() >= 0) fds[count++] = pollfd{SignalPipeFd(), POLLIN, 0};
@@ -72,6 +76,7 @@ void WaitForInput() {
     if (NextTimerDue(&timerDue)) due = timerDue;
     uint64_t saverDue = 0;
     if (NextServerSaverLook(&saverDue)) due = std::min(due, saverDue);
+    due = std::min(due, unwatchedUntil);
     int timeout = -1;
     if (due != UINT64_MAX) {
         uint64_t now = MonotonicMicros();

@@ -15,6 +15,7 @@ uint8_t* WaylandDrawArea(WindowRecord&, const RECT&, size_t*) { return nullptr; 
 void PresentWaylandFrame(WindowRecord&) {}
 int WaylandConnectionFd() { return -1; }
 bool WaylandEventsWaiting() { return false; }
+bool WaylandFrameJustSent(uint64_t*) { return false; }
 void ProcessPendingWaylandEvents(bool) {}
 bool WaylandScreenFormat(ScreenFormat*) { return false; }
 bool WaylandReadScreen(BitmapObject&, int, int, int, int, int, int) { return false; }
