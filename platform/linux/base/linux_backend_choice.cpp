@@ -26,9 +26,14 @@ int ForcedWaylandFailure(WaylandProbe probe, const std::string& programName) {
 }
 
 // X, for a run that could have been on Wayland.
-int ChooseX11(ForcedBackend forced, RunKind kind, const std::string& programName) {
+int ChooseX11(ForcedBackend forced, RunKind kind, WaylandProbe probe, const std::string& programName) {
     UseDisplayBackend(DisplayBackend::X11);
     if (!X11().display) {
+        if (probe == WaylandProbe::NoLayerShell) {
+            Say(programName, "the Wayland compositor offers no layer shell (zwlr_layer_shell_v1), and no X display "
+                             "(XWayland) is open to run on instead");
+            return 1;
+        }
         if (forced != ForcedBackend::X11) return 0;  // the run ends as it always has without a display
         Say(programName, "--x11: cannot open the X display ($DISPLAY)");
         return 2;
@@ -51,7 +56,7 @@ int ChooseDisplayBackend(ForcedBackend forced, RunKind kind, const std::string& 
         Say(programName, "--wayland: only the full-screen saver and --root run on Wayland");
         return 2;
     }
-    if (forced == ForcedBackend::X11) return ChooseX11(forced, kind, programName);
+    if (forced == ForcedBackend::X11) return ChooseX11(forced, kind, WaylandProbe::NoCompositor, programName);
     WaylandProbe probe = ConnectWayland();
     if (probe == WaylandProbe::Ready) {
         UseDisplayBackend(DisplayBackend::Wayland,
@@ -59,7 +64,7 @@ int ChooseDisplayBackend(ForcedBackend forced, RunKind kind, const std::string& 
         return 0;
     }
     if (forced == ForcedBackend::Wayland) return ForcedWaylandFailure(probe, programName);
-    return ChooseX11(forced, kind, programName);
+    return ChooseX11(forced, kind, probe, programName);
 }
 
 }  // namespace lumo

@@ -120,6 +120,8 @@ bool ReadScreen(BitmapObject& destination, int x, int y, int width, int height, 
         return picture && ReadSimulatedScreen(*picture, destination, toX, toY, runWidth, runHeight, int(left), int(top));
     }
     if (OnWayland()) return WaylandReadScreen(destination, toX, toY, runWidth, runHeight, int(left), int(top));
+    // XWayland's root window shows none of the Wayland windows: no picture.
+    if (XWaylandFallback()) return false;
     return X11ReadScreen(destination, toX, toY, runWidth, runHeight, int(left), int(top));
 }
 

@@ -1,6 +1,9 @@
 // Layer surfaces: one per top-level window, on the output its rectangle
 // starts on. The full-screen saver's are on the overlay layer and take the
-// keyboard; a background's lie below every window and take no input. A
+// keyboard; a live background's lie below every window and take no input.
+// Those are on the bottom layer, just above the wallpapers' own layer: a
+// compositor may stack a second client on that layer below the wallpaper
+// client already there (sway does), where nothing of it would show. A
 // surface the compositor closes, or whose output goes, ends alone; the
 // windows are asked to close once no surface is left.
 #include <algorithm>
@@ -90,7 +93,7 @@ bool CreateWaylandSurface(WindowRecord& window) {
     record->surface = wl_compositor_create_surface(state->compositor);
     record->layer = zwlr_layer_shell_v1_get_layer_surface(
         state->layerShell, record->surface, output.output,
-        background ? ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "lumo-saver");
+        background ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "lumo-saver");
     zwlr_layer_surface_v1_set_anchor(record->layer, kAllEdges);
     zwlr_layer_surface_v1_set_size(record->layer, 0, 0);
     zwlr_layer_surface_v1_set_exclusive_zone(record->layer, -1);

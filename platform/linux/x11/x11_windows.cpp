@@ -137,9 +137,15 @@ void SetTopLevelProperties(const WindowRecord& window, ::Window owner) {
     ::Atom deleteWindow = XAtom("WM_DELETE_WINDOW");
     XSetWMProtocols(display, window.xwindow, &deleteWindow, 1);
     if (owner) XSetTransientForHint(display, window.xwindow, owner);
-    ::Atom type = XAtom(owner || (window.style & WS_POPUP) || (window.exStyle & WS_EX_DLGMODALFRAME)
+    bool fullScreen = (window.style & WS_POPUP) && (window.exStyle & WS_EX_TOPMOST);
+    ::Atom type = XAtom(!fullScreen && (owner || (window.style & WS_POPUP) || (window.exStyle & WS_EX_DLGMODALFRAME))
                             ? "_NET_WM_WINDOW_TYPE_DIALOG"
                             : "_NET_WM_WINDOW_TYPE_NORMAL");
+    if (fullScreen) {
+        ::Atom state = XAtom("_NET_WM_STATE_FULLSCREEN");
+        XChangeProperty(display, window.xwindow, XAtom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&state), 1);
+    }
     XChangeProperty(display, window.xwindow, XAtom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
     XSizeHints* hints = XAllocSizeHints();
@@ -321,6 +327,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
     auto record = std::make_unique<WindowRecord>();
     record->kind = KindFor(style, parentRecord != nullptr);
+    // On XWayland an override-redirect window never gets the focus from a
+    // Wayland window: the full-screen saver asks the compositor instead.
+    if (record->kind == WindowKind::Popup && (exStyle & WS_EX_TOPMOST) && XWaylandFallback())
+        record->kind = WindowKind::Framed;
     record->parent = parent;
     record->parentX = parentX;
     record->className = windowClass->name;
