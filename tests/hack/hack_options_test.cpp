@@ -107,6 +107,35 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"UnknownAfterOurs", {"--root", "--fps"}, nullptr, Action::Error, Target::FullScreen, 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --x11 and --wayland name the window system; on their own they ask for
+// the full-screen saver, as --count does.
+TEST(HackOptionsBackend, NamesTheWindowSystem) {
+    struct Case {
+        std::vector<const char*> arguments;
+        Action action;
+        Target target;
+        lumo::ForcedBackend backend;
+    };
+    using lumo::ForcedBackend;
+    const Case cases[] = {
+        {{"--wayland"}, Action::Run, Target::FullScreen, ForcedBackend::Wayland},
+        {{"--x11", "--root"}, Action::Run, Target::Root, ForcedBackend::X11},
+        {{"--count", "2", "--wayland", "--wayland"}, Action::Run, Target::FullScreen, ForcedBackend::Wayland},
+        {{"--root"}, Action::Run, Target::Root, ForcedBackend::Automatic},
+        {{"/s", "--wayland"}, Action::WindowsSwitches, Target::FullScreen, ForcedBackend::Automatic},
+        {{"--x11", "--wayland"}, Action::Error, Target::FullScreen, ForcedBackend::Automatic},
+        {{"--wayland=yes"}, Action::Error, Target::FullScreen, ForcedBackend::Automatic},
+    };
+    for (const Case& c : cases) {
+        HackOptions options = Parse(c.arguments);
+        std::string shown = c.arguments[0];
+        EXPECT_EQ(options.action, c.action) << shown;
+        EXPECT_EQ(options.target, c.target) << shown;
+        EXPECT_EQ(options.backend, c.backend) << shown;
+    }
+    EXPECT_NE(Parse({"--x11", "--wayland"}).error.find("--x11 and --wayland"), std::string::npos);
+}
+
 TEST(HackOptionsMessages, NameTheOptionAndTheValue) {
     HackOptions options = Parse({"--count", "x"});
     EXPECT_NE(options.error.find("--count"), std::string::npos);
@@ -124,8 +153,8 @@ TEST(HackOptionsMessages, NameTheOptionAndTheValue) {
 TEST(HackOptionsUsage, ListsWhatTheParserTakes) {
     std::string usage = lumo::HackUsage("lumo");
     EXPECT_EQ(usage.rfind("Usage: lumo ", 0), 0u);
-    for (const char* option : {"--root", "-root", "--window-id", "-window-id", "--count", "--help", "-help", "-h",
-                               "--version"})
+    for (const char* option : {"--root", "-root", "--window-id", "-window-id", "--count", "--wayland", "--x11",
+                               "--help", "-help", "-h", "--version"})
         EXPECT_NE(usage.find(std::string(" ") + option), std::string::npos) << option;
     size_t at = 0;
     while ((at = usage.find("\n  -", at)) != std::string::npos) {
