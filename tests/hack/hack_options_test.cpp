@@ -123,6 +123,10 @@ TEST(HackOptionsBackend, NamesTheWindowSystem) {
         {{"--count", "2", "--wayland", "--wayland"}, Action::Run, Target::FullScreen, ForcedBackend::Wayland},
         {{"--root"}, Action::Run, Target::Root, ForcedBackend::Automatic},
         {{"/s", "--wayland"}, Action::WindowsSwitches, Target::FullScreen, ForcedBackend::Automatic},
+        {{"--wayland", "/s"}, Action::WindowsSwitches, Target::FullScreen, ForcedBackend::Wayland},
+        {{"--x11", "--x11", "/p", "1234"}, Action::WindowsSwitches, Target::FullScreen, ForcedBackend::X11},
+        {{"--x11", "--wayland", "/s"}, Action::Error, Target::FullScreen, ForcedBackend::Automatic},
+        {{"--wayland", "--root", "/s"}, Action::Error, Target::FullScreen, ForcedBackend::Automatic},
         {{"--x11", "--wayland"}, Action::Error, Target::FullScreen, ForcedBackend::Automatic},
         {{"--wayland=yes"}, Action::Error, Target::FullScreen, ForcedBackend::Automatic},
     };
@@ -134,6 +138,8 @@ TEST(HackOptionsBackend, NamesTheWindowSystem) {
         EXPECT_EQ(options.backend, c.backend) << shown;
     }
     EXPECT_NE(Parse({"--x11", "--wayland"}).error.find("--x11 and --wayland"), std::string::npos);
+    EXPECT_EQ(Parse({"--x11", "--x11", "/p", "1234"}).firstSwitch, 3) << "the switch's place";
+    EXPECT_EQ(Parse({"/s"}).firstSwitch, 0);
 }
 
 TEST(HackOptionsMessages, NameTheOptionAndTheValue) {

@@ -38,7 +38,9 @@ int ChooseX11(ForcedBackend forced, RunKind kind, WaylandProbe probe, const std:
         Say(programName, "--x11: cannot open the X display ($DISPLAY)");
         return 2;
     }
-    if (!ServerIsXWayland()) return 0;
+    // A compositor without the layer shell that has an X display beside it
+    // runs it as XWayland (whose own mark, its extension, came later).
+    if (!ServerIsXWayland() && probe != WaylandProbe::NoLayerShell) return 0;
     if (kind == RunKind::Root) {
         Say(programName, "--root on XWayland needs a screen-saver daemon's window; without one it would cover the screen");
         return 2;

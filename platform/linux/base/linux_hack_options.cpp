@@ -184,9 +184,40 @@ bool ParseWindowId(const std::string& text, unsigned long* id) {
     return true;
 }
 
+namespace {
+
+bool NamesBackend(const std::string& text) {
+    const OptionEntry* entry = FindOption(text);
+    return entry && (entry->take == TakeBackend<ForcedBackend::X11> || entry->take == TakeBackend<ForcedBackend::Wayland>);
+}
+
+// "--wayland /s": the window system named before a Windows switch, which
+// then decides as without it. False when no Windows switch follows.
+bool ReadBackendBeforeSwitch(int argc, const char* const* argv, HackOptions* options) {
+    int first = 1;
+    while (first < argc && NamesBackend(argv[first])) ++first;
+    if (first == 1 || first >= argc || IsOurs(argv[first])) return false;
+    Reading reading;
+    for (int i = 1; i < first; ++i) {
+        std::string problem = FindOption(argv[i])->take(argv[i], "", &reading);
+        if (!problem.empty()) {
+            *options = Failure(problem);
+            return true;
+        }
+    }
+    *options = HackOptions();
+    options->backend = reading.options.backend;
+    options->firstSwitch = first;
+    return true;
+}
+
+}  // namespace
+
 HackOptions ParseHackOptions(int argc, const char* const* argv, const char* xscreensaverWindow) {
     if (argc < 2) return ReadEnvironmentOnly(xscreensaverWindow);
     if (!IsOurs(argv[1])) return HackOptions();
+    HackOptions beforeSwitch;
+    if (ReadBackendBeforeSwitch(argc, argv, &beforeSwitch)) return beforeSwitch;
 
     Reading reading;
     reading.options.action = HackOptions::Action::Run;

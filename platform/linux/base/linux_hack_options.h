@@ -36,6 +36,7 @@ struct HackOptions {
     unsigned long windowId = 0;
     int characterCount = -1;  // 1 to 9 when --count was given
     ForcedBackend backend = ForcedBackend::Automatic;
+    int firstSwitch = 0;  // WindowsSwitches after --x11 or --wayland: argv's index of the switch
     std::string error;
 };
 

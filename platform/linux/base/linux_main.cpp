@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
     lumo::InstallLifetimeHandlers();
     lumo::HackOptions options = lumo::ParseHackOptions(argc, argv, getenv("XSCREENSAVER_WINDOW"));
     std::string name = BaseName(argc > 0 ? argv[0] : nullptr);
+    // The Windows switch after --x11 or --wayland becomes the first argument.
+    if (options.action == lumo::HackOptions::Action::WindowsSwitches && options.firstSwitch > 1) {
+        argv[options.firstSwitch - 1] = argv[0];
+        argv += options.firstSwitch - 1;
+        argc -= options.firstSwitch - 1;
+    }
     bool hosted = Hosted(options, argc, argv);
     if (options.action == lumo::HackOptions::Action::Run || options.action == lumo::HackOptions::Action::WindowsSwitches) {
         lumo::RunKind kind = RunKindOf(options, argc, argv);
