@@ -175,18 +175,24 @@ const PixelFormat& SurfacePixelFormat() {
     return format;
 }
 
-void PaintIntoSurface(WindowRecord& window, const DibSource& dib, const Mapping& mapping,
+// False when a buffer to draw into could not be had.
+bool PaintIntoSurface(WindowRecord& window, const DibSource& dib, const Mapping& mapping,
                       const std::vector<RECT>& clip) {
     PaintStatistics& statistics = Windows().paintStatistics;
+    bool drawn = true;
     for (const RECT& area : clip) {
         RECT rect;
         if (!IntersectRect(&rect, &area, &mapping.destination)) continue;
         size_t stride = 0;
         uint8_t* pixels = WaylandDrawArea(window, rect, &stride);
-        if (!pixels) continue;
+        if (!pixels) {
+            drawn = false;
+            continue;
+        }
         ConvertRect(SurfacePixelFormat(), dib, mapping, rect, pixels, stride);
         statistics.convertedPixels += uint64_t(rect.right - rect.left) * uint64_t(rect.bottom - rect.top);
     }
+    return drawn;
 }
 
 // Converts and sends one rectangle; where memory for it all at once cannot
@@ -233,10 +239,7 @@ int StretchDIBitsOnDevice(HDC handle, int destX, int destY, int destWidth, int d
     if (!MapPixels(dib, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight, visible,
                    &mapping))
         return sourceHeight;
-    if (onSurface) {
-        PaintIntoSurface(*window, dib, mapping, clip);
-        return sourceHeight;
-    }
+    if (onSurface) return PaintIntoSurface(*window, dib, mapping, clip) ? sourceHeight : 0;
 
     const PixelFormat& format = ScreenPixelFormat();
     bool sent = true;
