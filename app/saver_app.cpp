@@ -1,3 +1,5 @@
+// CSaverApp: the benchmark switch, the stored seed, the choice of mode from
+// the command line or a host's request, and the start of each mode's window.
 #include "app/saver_app.h"
 
 #include <cstdlib>
@@ -5,8 +7,7 @@
 
 #include "anim/animation_tick.h"
 #include "anim/random.h"
-#include "app/match_switch.h"
-#include "app/preview_handle.h"
+#include "app/command_line.h"
 #include "app/settings.h"
 #include "saver/full_screen_group.h"
 #include "saver/instance_seed.h"

@@ -23,7 +23,7 @@ public:
     // Returns 0, the exit code of every mode.
     int ExitInstance() override;
 
-    // Shows the configuration dialog and stores its result (app/run_config_dialog.cpp).
+    // Shows the configuration dialog and stores its result (app/config_dlg.cpp).
     void RunConfigDialog();
 
     int32_t fullScreenMode = 0;  // tells the exit hook to restore the input method

@@ -1,5 +1,9 @@
 // CWinApp: the application object, its hooks and the message loop; the
-// framework's globals.
+// framework's globals; the default title (the executable's base name
+// without its extension) and AfxMessageBox, captioned with the title and
+// owned by the main window.
+#include <cstring>
+
 #include "afx_internal.h"
 
 namespace {
@@ -63,4 +67,29 @@ LPCSTR AfxGetAppName() {
     ::GetModuleFileName(nullptr, path, sizeof path);
     moduleTitle = lumo::AppTitleFromModulePath(path);
     return moduleTitle.c_str();
+}
+
+namespace lumo {
+
+std::string AppTitleFromModulePath(const char* path) {
+    if (!path) return std::string();
+    const char* name = path;
+    for (const char* c = path; *c; ++c) {
+        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+    }
+    const char* dot = std::strrchr(name, '.');
+    // A name that is all extension (".scr") keeps it rather than going blank.
+    if (!dot || dot == name) return std::string(name);
+    return std::string(name, size_t(dot - name));
+}
+
+}  // namespace lumo
+
+int AfxMessageBox(LPCSTR text, UINT type, UINT) {
+    // A plain OK (or OK/Cancel) box without an icon gets the warning icon.
+    UINT buttons = type & MB_TYPEMASK;
+    if ((type & MB_ICONMASK) == 0 && (buttons == MB_OK || buttons == MB_OKCANCEL)) type |= MB_ICONEXCLAMATION;
+    CWinApp* app = AfxGetApp();
+    HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+    return lumo::ShowMessageBox(owner, text, AfxGetAppName(), type);
 }

@@ -1,6 +1,7 @@
+// Which one-letter switch an argument names.
 #include <gtest/gtest.h>
 
-#include "app/match_switch.h"
+#include "app/command_line.h"
 
 TEST(MatchSwitch, FirstLetterAfterOneOptionalDashOrSlash) {
     const struct {

@@ -1,6 +1,7 @@
+// The preview switch's host handle read from its text.
 #include <gtest/gtest.h>
 
-#include "app/preview_handle.h"
+#include "app/command_line.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/match_switch.h"
-#include "app/preview_handle.h"
+#include "app/command_line.h"
 
 namespace {
 

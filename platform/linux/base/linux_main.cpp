@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../../framework/afx.h"
-#include "app/match_switch.h"
+#include "app/command_line.h"
 #include "linux_add_to_xscreensaver.h"
 #include "linux_backend.h"
 #include "linux_backend_choice.h"

@@ -1,8 +1,12 @@
-#include "app/preview_handle.h"
+// Reading the command line: switch letters and the preview's host handle.
+#include "app/command_line.h"
 
 #include <cstdint>
 
 namespace {
+
+// Letters compare without regard to case.
+int SwitchCharacter(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -10,6 +14,17 @@ constexpr int64_t kLowest = -2147483648LL;  // the most negative 32-bit value
 constexpr int64_t kHighest = 4294967295LL;  // the largest unsigned 32-bit value
 
 }  // namespace
+
+int MatchSwitch(LPCSTR argument, LPCSTR letter) {
+    if (!argument) argument = "";
+    if (!letter) letter = "";
+    if (*argument == '-' || *argument == '/') ++argument;
+    unsigned char first = static_cast<unsigned char>(*argument);
+    unsigned char wanted = static_cast<unsigned char>(*letter);
+    // A byte from 0x80 up begins a multi-byte character, never a switch letter.
+    if (first >= 0x80 || wanted >= 0x80) return 0;
+    return SwitchCharacter(first) == SwitchCharacter(wanted) ? 1 : 0;
+}
 
 HWND PreviewHandleFromText(LPCSTR text) {
     if (!text) return nullptr;
