@@ -1,3 +1,4 @@
+// Where a changed box of the scaled preview scene lands on the window.
 #include "saver/preview_repaint.h"
 
 #include <algorithm>

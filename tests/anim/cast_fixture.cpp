@@ -1,3 +1,5 @@
+// The animation tests' scene: coded frames and mark, a patterned background,
+// hand-made slots, and the pixel reads the tests compare.
 #include "cast_fixture.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The generator's exact sequence, its range and its replay from a seed.
 #include <gtest/gtest.h>
 
 #include "anim/random.h"

@@ -1,3 +1,4 @@
+// CString::Format: printf's rules, whatever the length, bytes kept as given.
 #include <gtest/gtest.h>
 
 #include <string>

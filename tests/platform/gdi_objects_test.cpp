@@ -1,3 +1,5 @@
+// The layer's GDI objects: DIB sections and their rows, handles that are
+// deleted once, palettes and the default palette's static colors.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The layer's global and local memory blocks: locks, growth, zeroing, and
+// handles and sizes that must be refused.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// DibLoadResource: a bitmap resource as an 8-bit image with the resource's
+// table, pixels and palette; resources of another format give none.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Reading the compiled resource file: every entry in order, and nothing read
+// outside the image however it is cut or damaged.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// FindResource, LoadResource and LockResource over the program's resources:
+// languages, names and numbers, missing and foreign handles, dialog texts.
 #include <gtest/gtest.h>
 
 #include <cstring>

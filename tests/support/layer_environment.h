@@ -1,7 +1,8 @@
 // One Xvfb for a whole test program, and a Linux layer made afresh for each
 // of its cases: after every case the layer's state is torn down (windows,
-// GDI objects, open keys, the X connection), so no case sees what another
-// left behind, as if each ran in a process of its own.
+// GDI objects, open keys and what it made on the X server), so no case sees
+// what another left behind, as if each ran in a process of its own. The X
+// connection itself stays open, as a program keeps one for its life.
 #pragma once
 
 #include <gtest/gtest.h>
