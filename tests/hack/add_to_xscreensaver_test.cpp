@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -91,17 +92,12 @@ struct SettingsCase {
 class AddToXscreensaverTest : public ::testing::TestWithParam<SettingsCase> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-add-to-xscreensaver-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = scratch.Path();
+        ASSERT_FALSE(root.empty());
         fs::create_directories(root + "/home");
         fs::create_directories(root + "/app-defaults");
         fs::create_directories(root + "/dotfiles");
         std::ofstream(root + "/app-defaults/XScreenSaver") << kAppDefaults;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
     std::string Settings() const { return root + "/home/.xscreensaver"; }
     std::string Target() const { return root + "/dotfiles/xscreensaver"; }
@@ -135,6 +131,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
         return names;
     }
+    lumo_test::ScratchFolder scratch{"lumo-add-to-xscreensaver"};
     std::string root;
 };
 
@@ -231,9 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AddToXscreensaver, ALinkToNothingIsLeftAlone) {
-    char pattern[] = "/tmp/lumo-add-to-xscreensaver-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string home = pattern;
+    lumo_test::ScratchFolder scratch("lumo-add-to-xscreensaver");
+    const std::string home = scratch.Path();
+    ASSERT_FALSE(home.empty());
     fs::create_symlink(home + "/nowhere", home + "/.xscreensaver");
     std::string output, errors;
     EXPECT_EQ(lumo_test::RunToEnd(LUMO_PROGRAM, {"--add-to-xscreensaver"}, {"HOME=" + home}, 10000, &output, &errors),
@@ -241,7 +238,6 @@ TEST(AddToXscreensaver, ALinkToNothingIsLeftAlone) {
     EXPECT_NE(errors.find("not there"), std::string::npos) << errors;
     EXPECT_TRUE(fs::is_symlink(home + "/.xscreensaver"));
     EXPECT_FALSE(fs::exists(home + "/nowhere"));
-    fs::remove_all(home);
 }
 
 TEST(AddToXscreensaver, TakesNoOtherOption) {

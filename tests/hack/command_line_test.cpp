@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/scratch_folder.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -32,15 +33,10 @@ struct CommandLine {
 class CommandLineTest : public ::testing::TestWithParam<CommandLine> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-command-line-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = scratch.Path();
+        ASSERT_FALSE(folder.empty());
     }
-    void TearDown() override {
-        server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void TearDown() override { server.reset(); }
     // Runs the program through env, which takes the display out of the environment.
     int Run(const CommandLine& line, std::string* output, std::string* errors) {
         std::vector<std::string> arguments = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + folder};
@@ -55,6 +51,7 @@ protected:
         arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
         return lumo_test::RunToEnd("/usr/bin/env", arguments, {}, 10000, output, errors);
     }
+    lumo_test::ScratchFolder scratch{"lumo-command-line"};
     std::string folder;
     std::unique_ptr<lumo_test::XvfbServer> server;
 };

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/scratch_folder.h"
 #include "support/x11_client.h"
 #include "support/xvfb_server.h"
 
@@ -64,9 +65,8 @@ size_t CountDifferent(const std::vector<uint32_t>& a, const std::vector<uint32_t
 class HackModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-hack-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
+        home = scratch.Path();
+        ASSERT_FALSE(home.empty());
         server = std::make_unique<lumo_test::XvfbServer>(1024, 768, 24);
         ASSERT_TRUE(server->Running());
         x = std::make_unique<lumo_test::X11Client>();
@@ -76,8 +76,6 @@ protected:
         program.reset();
         x.reset();
         server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
     }
 
     // Runs the program with the stand-in helper first on $PATH, in `mode`;
@@ -147,6 +145,7 @@ protected:
         return text.str();
     }
 
+    lumo_test::ScratchFolder scratch{"lumo-hack-test"};
     std::string home;
     std::unique_ptr<lumo_test::XvfbServer> server;
     std::unique_ptr<lumo_test::X11Client> x;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/scratch_folder.h"
 // After GoogleTest: it brings in Xlib.
 #include "platform/linux/testing.h"
 
@@ -178,13 +179,8 @@ TEST(HackOptionsUsage, ListsWhatTheParserTakes) {
 class HelperRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-helper-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        folder = scratch.Path();
+        ASSERT_FALSE(folder.empty());
     }
     // A shell script `name` in the folder.
     void Script(const std::string& name, const std::string& body) {
@@ -192,6 +188,7 @@ protected:
         std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
+    lumo_test::ScratchFolder scratch{"lumo-helper-run"};
     std::string folder;
 };
 

@@ -10,12 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 class TempConfigHome : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
+        home_ = scratch_.Path();
+        ASSERT_FALSE(home_.empty());
         const char* previous = getenv("XDG_CONFIG_HOME");
         hadPrevious_ = previous != nullptr;
         if (previous) previous_ = previous;
@@ -23,10 +24,8 @@ protected:
     }
 
     void TearDown() override {
-        std::error_code ignored;
-        // Give back any permission a test took away, so the folder can go.
-        std::filesystem::permissions(folder(), std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(home_, ignored);
+        // Any permission a test took away is given back, so the folder can go.
+        scratch_.Remove();
         if (hadPrevious_) {
             setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
         } else {
@@ -52,6 +51,7 @@ protected:
     std::string home_;
 
 private:
+    lumo_test::ScratchFolder scratch_{"lumo-settings"};
     bool hadPrevious_ = false;
     std::string previous_;
 };

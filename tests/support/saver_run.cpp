@@ -1,3 +1,4 @@
+// One run of the built program for the whole-program tests (saver_run.h).
 #include "support/saver_run.h"
 
 #include <X11/Xutil.h>
@@ -31,9 +32,8 @@ std::string ClassOf(Display* display, Window window) {
 }
 
 void SaverRun::SetUp() {
-    char pattern[] = "/tmp/lumo-saver-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
+    home_ = scratch_.Path();
+    ASSERT_FALSE(home_.empty());
     if (XvfbEnvironment::Server()) {
         x = std::make_unique<X11Client>();
         ASSERT_NE(x->display(), nullptr);
@@ -44,9 +44,7 @@ void SaverRun::TearDown() {
     program.reset();
     x.reset();
     server.reset();
-    std::error_code ignored;
-    std::filesystem::permissions(StoreFolder(), std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(home_, ignored);
+    scratch_.Remove();
 }
 
 void SaverRun::StartServer(const std::vector<std::string>& screens) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/scratch_folder.h"
 #include "support/x11_client.h"
 #include "support/xvfb_server.h"
 
@@ -59,6 +60,7 @@ protected:
     // The store with the settings key and these value lines.
     static std::string StoreWith(const std::string& valueLines);
 
+    ScratchFolder scratch_{"lumo-saver-run"};
     std::string home_;
     std::unique_ptr<XvfbServer> server;
     std::unique_ptr<X11Client> x;
