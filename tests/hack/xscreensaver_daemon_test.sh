@@ -19,6 +19,8 @@ program="$1"
 source_folder="$2"
 # shellcheck source=tools/lib/processes.sh
 . "$source_folder/tools/lib/processes.sh"
+# shellcheck source=tools/lib/private-xvfb.sh
+. "$source_folder/tools/lib/private-xvfb.sh"
 [ "$(id -u)" -eq 0 ] || { echo "needs root, to run the daemon as another user"; exit 77; }
 command -v xscreensaver >/dev/null || { echo "xscreensaver is not installed"; exit 77; }
 
@@ -77,12 +79,7 @@ height=600
 total=$((width * height))
 # Should this script be killed outright, its X server and desktop end with
 # it, and every client of the server (the daemon's too) with the server.
-setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_until 30 "Xvfb did not start" test -s "$work/display"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_private_xvfb "$width" "$height" "$work" || fail "Xvfb did not start"
 
 screenshot() { import -window root "$1"; }
 # Pixels of a screenshot that differ from the painted desktop.

@@ -10,6 +10,8 @@ build="$1"
 version="$2"
 kind="${3:-release}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tools/lib/private-xvfb.sh
+. "$(dirname "$0")/../../tools/lib/private-xvfb.sh"
 for tool in dpkg-shlibdeps lintian desktop-file-validate; do
   command -v "$tool" >/dev/null || { echo "$tool missing (tools/ensure-packages.sh installs it)"; exit 77; }
 done
@@ -85,12 +87,9 @@ hack="$work/root/usr/libexec/xscreensaver/lumo"
 [ "$("$hack" --version)" = "lumo $version" ] || fail "--version says: $("$hack" --version)"
 
 # A short run as a hack on the root of a private server, ended as the daemon ends it.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_private_xvfb 800 600 "$work" || fail "Xvfb did not start"
 mkdir -p "$work/home"
-env -u XSCREENSAVER_WINDOW DISPLAY=":$(head -n 1 "$work/display")" HOME="$work/home" \
+env -u XSCREENSAVER_WINDOW HOME="$work/home" \
   XDG_CONFIG_HOME="$work/home" "$hack" --root --count 3 &
 saver_pid=$!
 sleep 2

@@ -23,6 +23,8 @@ for file in "$saver" "$fonts" "$host" "$probe" "$font_probe"; do
   [ -f "$file" ] || { echo "missing $file" >&2; exit 1; }
 done
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tools/lib/private-xvfb.sh
+. "$here/../../tools/lib/private-xvfb.sh"
 
 # UTF-8 for the Japanese window names and registry values on command lines.
 export LC_ALL=C.UTF-8
@@ -36,13 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(cat "$scratch/display")"
-export DISPLAY
+start_private_xvfb 1024 768 "$scratch" || exit 1
 
 echo "-- creating the Wine prefix"
 if ! timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1; then

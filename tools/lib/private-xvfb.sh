@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts that run the saver on a private virtual display.
 
 # make_scratch_folder: sets workdir to a new temporary folder and, on exit,
@@ -15,15 +16,18 @@ remove_scratch_folder() {
 }
 
 # start_private_xvfb WIDTH HEIGHT WORKDIR: starts Xvfb at 24 bits on a
-# display number it picks itself, exports DISPLAY and sets xvfb_pid; the
-# caller kills xvfb_pid when done. Fails with the server's log when it does
-# not come up.
+# display number it picks itself (written to WORKDIR/display, its log to
+# WORKDIR/xvfb.log), exports DISPLAY and sets xvfb_pid; the caller kills
+# xvfb_pid when done, and should the caller be killed outright the server
+# ends with it. Waits up to 30 s, for a loaded machine; fails with the
+# server's log when it does not come up.
 start_private_xvfb() {
   local width="$1" height="$2" workdir="$3"
   # The server picks a free display number and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp \
+    3>"$workdir/display" 2>"$workdir/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ -s "$workdir/display" ] && break
     sleep 0.05
   done
