@@ -39,6 +39,13 @@ void ReleaseWayland();
 // announced them, each its own size in its own pixels. The first is the
 // primary screen.
 std::vector<RECT> WaylandOutputRects();
+// The same with each output's physical size (0 when it is not known).
+struct WaylandMonitor {
+    RECT rect;
+    int widthMm;
+    int heightMm;
+};
+std::vector<WaylandMonitor> WaylandMonitors();
 
 // A top-level window's surface on the output its rectangle starts on; false
 // when there is no such output or the surface cannot be made.

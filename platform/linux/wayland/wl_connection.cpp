@@ -26,9 +26,13 @@ WaylandOutput* OutputOf(wl_output* output) {
     return nullptr;
 }
 
-void OutputGeometryTransform(void*, wl_output* output, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                             const char*, int32_t transform) {
-    if (WaylandOutput* known = OutputOf(output)) known->transform = transform;
+void OutputGeometry(void*, wl_output* output, int32_t, int32_t, int32_t widthMm, int32_t heightMm, int32_t,
+                    const char*, const char*, int32_t transform) {
+    WaylandOutput* known = OutputOf(output);
+    if (!known) return;
+    known->transform = transform;
+    known->widthMm = widthMm > 0 ? widthMm : 0;
+    known->heightMm = heightMm > 0 ? heightMm : 0;
 }
 
 void OutputMode(void*, wl_output* output, uint32_t flags, int32_t width, int32_t height, int32_t) {
@@ -44,7 +48,7 @@ void OutputScale(void*, wl_output* output, int32_t factor) {
     if (WaylandOutput* known = OutputOf(output)) known->scale = factor > 0 ? factor : 1;
 }
 
-const wl_output_listener kOutputListener = {OutputGeometryTransform, OutputMode, OutputDone, OutputScale};
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale};
 
 void AddOutput(wl_registry* registry, uint32_t name, uint32_t version) {
     WaylandOutput output;
@@ -168,6 +172,19 @@ std::vector<RECT> WaylandOutputRects() {
     if (!state) return rects;
     for (size_t i = 0; i < state->outputs.size(); ++i) rects.push_back(OutputRect(i));
     return rects;
+}
+
+std::vector<WaylandMonitor> WaylandMonitors() {
+    std::vector<WaylandMonitor> monitors;
+    WaylandState* state = Wayland();
+    if (!state) return monitors;
+    for (size_t i = 0; i < state->outputs.size(); ++i) {
+        const WaylandOutput& output = state->outputs[i];
+        bool turned = output.transform % 2 != 0;
+        monitors.push_back(WaylandMonitor{OutputRect(i), turned ? output.heightMm : output.widthMm,
+                                          turned ? output.widthMm : output.heightMm});
+    }
+    return monitors;
 }
 
 int WaylandConnectionFd() {

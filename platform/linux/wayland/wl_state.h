@@ -26,6 +26,8 @@ struct WaylandOutput {
     int modeHeight = 0;
     int transform = 0;          // WL_OUTPUT_TRANSFORM_*: 90 and 270 swap the sides
     int scale = 1;
+    int widthMm = 0;            // physical size, as the side along the mode's width
+    int heightMm = 0;
     int Width() const { return transform % 2 ? modeHeight : modeWidth; }
     int Height() const { return transform % 2 ? modeWidth : modeHeight; }
 };

@@ -1,5 +1,5 @@
 // The monitors of the X screen, and the Win32 monitor calls over them.
-// Under the Wayland backend its first output stands for the screen.
+// Under the Wayland backend each output is a monitor.
 // RandR 1.5 knows the monitors as the user arranged them (including ones
 // made with `xrandr --setmonitor`); older servers and Xinerama setups
 // offer Xinerama's screens; a server with neither is one monitor.
@@ -67,13 +67,13 @@ bool ReadXineramaScreens(Display* display, std::vector<MonitorRecord>& records) 
 }
 
 void ReadMonitors(std::vector<MonitorRecord>& records) {
-    // The Wayland backend shows the full-screen saver on its first output;
-    // that output is the one monitor.
+    // On Wayland each output is a monitor, the first the primary one.
     if (OnWayland()) {
-        std::vector<RECT> outputs = WaylandOutputRects();
-        if (!outputs.empty())
-            records.push_back(NewRecord(0, 0, outputs.front().right - outputs.front().left,
-                                        outputs.front().bottom - outputs.front().top, true, 0, 0));
+        for (const WaylandMonitor& output : WaylandMonitors()) {
+            const RECT& rect = output.rect;
+            records.push_back(NewRecord(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                        records.empty(), output.widthMm, output.heightMm));
+        }
         return;
     }
     X11Connection& x = X11();

@@ -569,11 +569,16 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
 int GetSystemMetrics(int index) {
     X11Connection& x = X11();
     int width = x.width, height = x.height;
+    int allWidth = x.width, allHeight = x.height;
     if (OnWayland()) {
-        // The primary screen is the first output.
+        // The primary screen is the first output; the virtual screen holds
+        // them all, side by side.
         std::vector<RECT> outputs = WaylandOutputRects();
         width = outputs.empty() ? 0 : outputs.front().right;
         height = outputs.empty() ? 0 : outputs.front().bottom;
+        allWidth = outputs.empty() ? 0 : outputs.back().right;
+        allHeight = 0;
+        for (const RECT& output : outputs) allHeight = std::max(allHeight, int(output.bottom));
     }
     switch (index) {
         case SM_CXSCREEN: return width;
@@ -581,8 +586,8 @@ int GetSystemMetrics(int index) {
         // The virtual screen holds every monitor; on X that is the root window.
         case SM_XVIRTUALSCREEN: return 0;
         case SM_YVIRTUALSCREEN: return 0;
-        case SM_CXVIRTUALSCREEN: return width;
-        case SM_CYVIRTUALSCREEN: return height;
+        case SM_CXVIRTUALSCREEN: return allWidth;
+        case SM_CYVIRTUALSCREEN: return allHeight;
         case SM_CMONITORS: return int(lumo::Monitors().size());
         default: return 0;
     }
