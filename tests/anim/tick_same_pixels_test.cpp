@@ -3,7 +3,9 @@
 // scenes of their own, and after every tick the slots, the generator, the
 // scene image and the clean background (pixels and colour tables) must be
 // the same, and every scene pixel that changed must lie in a box the tick
-// reported for repainting.
+// reported for repainting. Built twice: with runs of 2,000 ticks in the
+// quick test set, and with LUMO_SAME_PIXELS_LONG as the soak label's long
+// runs of 20,000 ticks, which repeat the scenes alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,12 @@
 
 namespace animtest {
 namespace {
+
+#ifdef LUMO_SAME_PIXELS_LONG
+constexpr int kTicks = 20000;
+#else
+constexpr int kTicks = 2000;
+#endif
 
 // A scene record that owns its images.
 struct OwnedScene : SaverScene {
@@ -261,6 +269,7 @@ TEST_P(TickSamePixels, EveryTickLeavesWhatTheFullRedrawLeaves) {
     EXPECT_LT(tally.reportedArea, tally.referenceArea / 2);
 }
 
+#ifndef LUMO_SAME_PIXELS_LONG
 // With the skipping turned off, as benchmarks do, every tick erases, draws
 // and reports every box as the plain tick does.
 TEST(TickWithoutSkipping, ReportsEveryBoxThePlainTickReports) {
@@ -283,17 +292,23 @@ TEST(TickWithoutSkipping, ReportsEveryBoxThePlainTickReports) {
     }
     SetUnchangedPicturesSkipped(true);
 }
+#endif
 
 const SceneCase kSceneCases[] = {
-    {"FullScreen1080p", 1920, 1080, 24, 9, 20261224, 20000},
-    {"Preview8Bit", 640, 480, 8, 9, 1102, 20000},
-    {"PreviewFourCharacters", 640, 480, 8, 4, 77, 20000},
+    {"FullScreen1080p", 1920, 1080, 24, 9, 20261224, kTicks},
+    {"Preview8Bit", 640, 480, 8, 9, 1102, kTicks},
+    {"PreviewFourCharacters", 640, 480, 8, 4, 77, kTicks},
     // At times nobody draws (a slot re-sorted in waits), and the scene takes
     // the clean background's colour table.
-    {"PreviewOneCharacter", 640, 480, 8, 1, 5, 20000},
+    {"PreviewOneCharacter", 640, 480, 8, 1, 5, kTicks},
 };
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TickSamePixels, ::testing::ValuesIn(kSceneCases),
+#ifdef LUMO_SAME_PIXELS_LONG
+#define LUMO_SAME_PIXELS_RUNS LongRuns
+#else
+#define LUMO_SAME_PIXELS_RUNS Scenes
+#endif
+INSTANTIATE_TEST_SUITE_P(LUMO_SAME_PIXELS_RUNS, TickSamePixels, ::testing::ValuesIn(kSceneCases),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
 
 }  // namespace
