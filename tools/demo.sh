@@ -18,7 +18,7 @@ still=build/lumo-demo.png
 
 if [ ! -x "$saver" ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j2 --target lumo-saver
+  cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target lumo-saver
 fi
 
 start_saver_on_private_desktop "$saver" "$width" "$height"

@@ -4,6 +4,8 @@
 # suites tools/test.d/ holds (each a script run in name order).
 #   tools/test.sh --quick   only the normal build and the tests that need
 #                           neither a display nor the long soak
+#   tools/test.sh -j N      N jobs for every build and test run (default:
+#                           $CMAKE_BUILD_PARALLEL_LEVEL, else every processor)
 #
 # Compiling is most of the time and the tests mostly wait for X, so the
 # builds the later steps need (the sanitizer build, then each suite's, which
@@ -13,15 +15,23 @@
 # Each background build writes its log to build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() { echo "usage: tools/test.sh [--quick] [-j N]" >&2; exit 2; }
 quick=false
-case "${1:-}" in
-  "") ;;
-  --quick) quick=true ;;
-  *) echo "usage: tools/test.sh [--quick]" >&2; exit 2 ;;
-esac
-tools/ensure-packages.sh
-jobs="$(nproc)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=true ;;
+    -j) [ $# -ge 2 ] || usage; jobs="$2"; shift ;;
+    -j*) jobs="${1#-j}" ;;
+    *) usage ;;
+  esac
+  shift
+done
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || usage
+# The suites of tools/test.d/ build with the same count.
+export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
 started_at=$SECONDS
+tools/ensure-packages.sh
 
 # Runs a step and says how long it took, so a slow step shows in the log.
 timed() {
@@ -44,7 +54,7 @@ run_tests() {
 if $quick; then
   timed "build build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   timed "tests in build (no display, no soak)" run_tests build -LE 'x11|wayland|soak'
-  echo "Quick tests passed (no display, no soak)."
+  echo "Quick tests passed (no display, no soak) in $(( SECONDS - started_at )) s."
   exit 0
 fi
 

@@ -13,7 +13,7 @@ for source in tests/fuzz/fuzz_*.cpp; do
   name="$(basename "$source" .cpp)"
   names+=("${name#fuzz_}")
 done
-cmake --build build-fuzz -j "$(nproc)" --target "${names[@]/#/fuzz_}"
+cmake --build build-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${names[@]/#/fuzz_}"
 [ "${1:-}" = --build-only ] && exit 0
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1

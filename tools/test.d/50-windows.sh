@@ -8,7 +8,7 @@
 # --build-only it stops after the builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-jobs="$(nproc)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 tests/windows/check_scr.sh --self-test
 
