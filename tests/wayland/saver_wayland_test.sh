@@ -289,7 +289,7 @@ no_layer_shell_case() {
   focused_full_screen() {
     local active
     active="$("${as_user[@]}" xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*$')" || return 1
-    [ "$((active))" -ne 0 ] && "${as_user[@]}" xprop -id "$active" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN
+    [ "$((active))" -ne 0 ] && "${as_user[@]}" xprop -id "$active" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN
   }
   if ! within 10 focused_full_screen; then
     running "$saver_pid" || fail "on XWayland, the saver ended at once: $(saver_output)"
