@@ -5,10 +5,11 @@
 # the compositors it needs (tools/lib/headless-sway.sh); the desktop is a
 # known picture, the store is a folder of the case's own with nine
 # characters. The cases:
-#   full-screen        /s shows the picture with characters moving on both
-#                      outputs, each output its own animation; a typed key
-#                      ends it within a second, with exit code 0 and the seed
-#                      stored; SIGTERM, SIGINT and SIGHUP do the same
+#   full-screen        /s shows the picture with characters moving; a typed
+#                      key ends it within a second, with exit code 0 and the
+#                      seed stored; SIGTERM, SIGINT and SIGHUP do the same
+#   two-outputs        the picture with characters moving on both outputs,
+#                      each output its own animation
 #   pointer            the first position the pointer reports does not end
 #                      it; a move away does, and so does a button press
 #   root               --root draws under a window, which stays above it; a
@@ -123,12 +124,11 @@ outputs_differ() {
 }
 
 full_screen_case() {
-  sway_start main 2
+  sway_start main 1
   sway_show_desktop "$picture"
   keyboard_hold
   start_saver /s
-  shown_on HEADLESS-1 HEADLESS-2
-  outputs_differ || fail "the two outputs show the same animation"
+  shown_on HEADLESS-1
   acted_at=$(now_ns)
   keyboard_type a
   ends_within_a_second "a typed key" 0
@@ -140,6 +140,17 @@ full_screen_case() {
     kill -s "$signal" "$saver_pid"
     ends_within_a_second "SIG$signal" 0
   done
+}
+
+two_outputs_case() {
+  sway_start main 2
+  sway_show_desktop "$picture"
+  start_saver /s
+  shown_on HEADLESS-1 HEADLESS-2
+  outputs_differ || fail "the two outputs show the same animation"
+  acted_at=$(now_ns)
+  kill -s TERM "$saver_pid"
+  ends_within_a_second "SIGTERM" 0
 }
 
 pointer_case() {
@@ -200,10 +211,10 @@ root_case() {
 }
 
 compositor_killed_case() {
-  sway_start main 2
+  sway_start main 1
   sway_show_desktop "$picture"
   start_saver /s
-  shown_on HEADLESS-1 HEADLESS-2
+  shown_on HEADLESS-1
   acted_at=$(now_ns)
   sway_kill main
   ends_within_a_second "the compositor killed" 0
@@ -308,8 +319,12 @@ no_layer_shell_case() {
 
 no_compositor_case() {
   export XDG_RUNTIME_DIR="$wl_work" WAYLAND_DISPLAY=wayland-none
-  start_saver --wayland
-  one_line_and_status "--wayland with no compositor" 2 "compositor|WAYLAND_DISPLAY"
+  local run
+  for run in "--wayland" "--wayland /s" "--wayland --root"; do
+    # shellcheck disable=SC2086 # the run's words
+    start_saver $run
+    one_line_and_status "$run with no compositor" 2 "compositor|WAYLAND_DISPLAY"
+  done
 }
 
 case "$case_name" in
@@ -326,6 +341,7 @@ picture="$wl_work/desktop.png"
 "$source_folder/tools/paint-desktop.sh" "$width" "$height" "$picture"
 case "$case_name" in
   full-screen) full_screen_case ;;
+  two-outputs) two_outputs_case ;;
   pointer) pointer_case ;;
   root) root_case ;;
   compositor-killed) compositor_killed_case ;;
