@@ -172,6 +172,13 @@ bool SameDraw(const PictureDraw& a, const PictureDraw& b) {
            a.stamp == b.stamp;
 }
 
+bool SameDrawList(const TickPictures& a, const TickPictures& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; ++i)
+        if (!SameDraw(a.draws[i], b.draws[i])) return false;
+    return true;
+}
+
 // Adds a rectangle, merging it with every one it meets into their bounds,
 // so that the area's rectangles never overlap and each pixel is redrawn once.
 void AddToArea(SceneArea& area, RECT rect) {
@@ -249,17 +256,17 @@ void RedrawEverything(SaverScene& scene, const TickPlan& plan, ChangedBoxes& cha
 void RedrawChangedArea(SaverScene& scene, const TickPlan& plan, DibImage* tableSource, ChangedBoxes& changed) {
     SceneArea area;
     FindChangedArea(scene.lastPictures, plan.pictures, scene.sceneWidth, scene.sceneHeight, area);
-    if (area.count == 0) return;
     for (int a = 0; a < area.count; ++a) {
         const RECT& box = area.rects[a];
         Erase(scene, box);
         for (int i = 0; i < plan.pictures.count; ++i) DrawInside(scene, plan.pictures.draws[i], box);
         changed.boxes[changed.count++] = box;
     }
+    // Made for good even when they change no pixel (the mark's second tick).
     for (int i = 0; i < plan.pictures.count; ++i) {
         if (plan.pictures.draws[i].stamp) Draw(scene.cleanBackground, plan.pictures.draws[i]);
     }
-    if (scene.scene8Bit) DibCopyColorTable(scene.sceneImage, tableSource);
+    if (area.count > 0 && scene.scene8Bit) DibCopyColorTable(scene.sceneImage, tableSource);
 }
 
 // The tick's advance: every slot's last box, the active characters' turns
@@ -319,6 +326,11 @@ bool AdvanceCastOnly(SaverScene& scene) {
 void FindChangedArea(const TickPictures& before, const TickPictures& now, int32_t sceneWidth, int32_t sceneHeight,
                      SceneArea& area) {
     area.count = 0;
+    // The very draws of the last tick, in the same order, change no pixel,
+    // stamps included: a mark stamped again in its place, over and under
+    // the same pictures, leaves what it left (a spell's mark frame shows
+    // for two ticks).
+    if (SameDrawList(before, now)) return;
     // For each draw of `now`, the draw of `before` that put the same pixels
     // there, or -1. A stamp is never the same: the mark changes the clean
     // background, so both ticks' stamps are redrawn.
