@@ -15,7 +15,6 @@ source_folder="$3"
 # shellcheck source=tools/lib/headless-sway.sh
 . "$source_folder/tools/lib/headless-sway.sh"
 sway_require
-command -v wtype >/dev/null || { echo "wtype is not installed"; exit 77; }
 sway_session_begin
 
 "$source_folder/tools/paint-desktop.sh" 1280 720 "$wl_work/desktop.png"

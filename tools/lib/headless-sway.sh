@@ -9,6 +9,7 @@
 # (kept, and named, with LUMO_KEEP_WORK=1).
 #
 #   sway_require                    exits 77 (a skip) unless root with sway
+#                                   and the tools the tests use
 #   sway_session_begin              the work folder, and the clean-up on exit
 #   sway_start NAME OUTPUTS [MODE [PARENT]]
 #                                   a compositor with OUTPUTS outputs of MODE
@@ -47,7 +48,7 @@ wl_user=nobody
 sway_require() {
   [ "$(id -u)" -eq 0 ] || { echo "needs root, to run the compositor as another user"; exit 77; }
   local program
-  for program in sway swaymsg swaybg grim setpriv; do
+  for program in sway swaymsg swaybg grim wtype jq compare setpriv; do
     command -v "$program" >/dev/null || { echo "$program is not installed"; exit 77; }
   done
 }
