@@ -48,13 +48,15 @@ measure() {
   sleep "$seconds"
   saver_after=$(cpu_ticks "$saver_pid"); server_after=$(cpu_ticks "$server_pid")
   wake_after=$(wakeups "$saver_pid"); end=$(date +%s%N)
+  local peak_kb
+  peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver_pid/status")
   last_cpu=$(awk -v t=$((saver_after - saver_before)) -v hz="$clock_ticks" -v ns=$((end - start)) \
     'BEGIN { printf "%.3f", 100 * (t / hz) / (ns / 1e9) }')
   awk -v label="$label" -v saver=$((saver_after - saver_before)) -v server=$((server_after - server_before)) \
-    -v wakes=$((wake_after - wake_before)) -v hz="$clock_ticks" -v ns=$((end - start)) 'BEGIN {
+    -v wakes=$((wake_after - wake_before)) -v hz="$clock_ticks" -v ns=$((end - start)) -v kb="$peak_kb" 'BEGIN {
       s = ns / 1e9
-      printf "%-9s saver %5.2f %%  %5.1f wake-ups/s  server %5.2f %%  (%.1f s)\n",
-             label, 100 * (saver / hz) / s, wakes / s, 100 * (server / hz) / s, s
+      printf "%-9s saver %5.2f %%  %5.1f wake-ups/s  server %5.2f %%  peak %5.1f MB  (%.1f s)\n",
+             label, 100 * (saver / hz) / s, wakes / s, 100 * (server / hz) / s, kb / 1024, s
     }'
 }
 

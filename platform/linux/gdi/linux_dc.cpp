@@ -5,6 +5,8 @@
 
 #include "linux_gdi_state.h"
 #include "linux_screen.h"
+#include "../wayland/wl_backend.h"
+#include "../x11/x11_window_state.h"
 
 using namespace lumo;
 
@@ -27,6 +29,9 @@ HDC GetDC(HWND window) { return AddDeviceContext(window ? DcKind::Window : DcKin
 int ReleaseDC(HWND, HDC handle) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || (dc->kind != DcKind::Screen && dc->kind != DcKind::Window)) return 0;
+    // On Wayland what a window's context drew goes out as one frame, as a paint's does.
+    if (dc->kind == DcKind::Window)
+        if (WindowRecord* window = FindWindowRecord(dc->window)) PresentWaylandFrame(*window);
     Gdi().dcs.Remove(handle);
     return 1;
 }
