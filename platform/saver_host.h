@@ -21,6 +21,10 @@ bool SaverHostRequested(SaverHostRequest* request);
 // a run of the full-screen saver may be given a count as well.
 int SaverRequestedCharacterCount();
 
+// The characters' scale the command line named (1 to 4), else 0: each
+// monitor's density chooses.
+int SaverRequestedCharacterScale();
+
 // A device bitmap of width x height pixels in the screen's format holding
 // the picture the host offers for its window (on X: what the daemon's image
 // helper draws for it, following the user's choice of desktop, pictures or

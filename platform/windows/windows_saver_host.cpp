@@ -6,6 +6,8 @@ bool SaverHostRequested(SaverHostRequest*) { return false; }
 
 int SaverRequestedCharacterCount() { return -1; }
 
+int SaverRequestedCharacterScale() { return 0; }
+
 HBITMAP GrabHostPicture(HWND, int, int) { return nullptr; }
 
 void FollowHostWindow(HWND) {}

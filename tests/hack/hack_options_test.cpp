@@ -143,6 +143,41 @@ TEST(HackOptionsBackend, NamesTheWindowSystem) {
     EXPECT_EQ(Parse({"/s"}).firstSwitch, 0);
 }
 
+
+struct ScaleCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    Action action;
+    int scale;
+};
+
+class HackScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(HackScaleTest, TakesOneToFourAndNothingElse) {
+    HackOptions options = Parse(GetParam().arguments);
+    EXPECT_EQ(options.action, GetParam().action) << options.error;
+    if (options.action == Action::Run) {
+        EXPECT_EQ(options.characterScale, GetParam().scale);
+    } else {
+        EXPECT_NE(options.error.find("--scale"), std::string::npos) << options.error;
+        EXPECT_EQ(options.error.find('\n'), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HackScaleTest,
+    ::testing::Values(ScaleCase{"Absent", {"--root"}, Action::Run, 0},
+                      ScaleCase{"One", {"--scale", "1"}, Action::Run, 1},
+                      ScaleCase{"FourInline", {"--root", "--scale=4"}, Action::Run, 4},
+                      ScaleCase{"WithCount", {"--count", "3", "--scale", "2"}, Action::Run, 2},
+                      ScaleCase{"Zero", {"--scale", "0"}, Action::Error, 0},
+                      ScaleCase{"Five", {"--scale", "5"}, Action::Error, 0},
+                      ScaleCase{"Letter", {"--scale", "x"}, Action::Error, 0},
+                      ScaleCase{"TwoDigits", {"--scale", "12"}, Action::Error, 0},
+                      ScaleCase{"Empty", {"--scale="}, Action::Error, 0},
+                      ScaleCase{"Missing", {"--root", "--scale"}, Action::Error, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(HackOptionsMessages, NameTheOptionAndTheValue) {
     HackOptions options = Parse({"--count", "x"});
     EXPECT_NE(options.error.find("--count"), std::string::npos);
@@ -160,8 +195,8 @@ TEST(HackOptionsMessages, NameTheOptionAndTheValue) {
 TEST(HackOptionsUsage, ListsWhatTheParserTakes) {
     std::string usage = lumo::HackUsage("lumo");
     EXPECT_EQ(usage.rfind("Usage: lumo ", 0), 0u);
-    for (const char* option : {"--root", "-root", "--window-id", "-window-id", "--count", "--wayland", "--x11",
-                               "--help", "-help", "-h", "--version"})
+    for (const char* option : {"--root", "-root", "--window-id", "-window-id", "--count", "--scale", "--wayland",
+                               "--x11", "--help", "-help", "-h", "--version"})
         EXPECT_NE(usage.find(std::string(" ") + option), std::string::npos) << option;
     size_t at = 0;
     while ((at = usage.find("\n  -", at)) != std::string::npos) {

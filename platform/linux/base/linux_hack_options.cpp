@@ -53,6 +53,13 @@ std::string TakeBackend(const std::string&, const std::string&, Reading* reading
     return "";
 }
 
+std::string TakeScale(const std::string& name, const std::string& value, Reading* reading) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '4')
+        return name + " takes a number from 1 to 4, not '" + value + "'";
+    reading->options.characterScale = value[0] - '0';
+    return "";
+}
+
 template <HackOptions::Action action>
 std::string TakeAction(const std::string&, const std::string&, Reading* reading) {
     reading->options.action = action;
@@ -74,6 +81,11 @@ const OptionEntry kOptions[] = {
      "shell. On its own: full screen.",
      TakeBackend<ForcedBackend::Wayland>},
     {"--x11", nullptr, "the same on the X server (also XWayland)", TakeBackend<ForcedBackend::X11>},
+    {"--scale", "N",
+     "characters N times their size (1 to 4), nearest\n"
+     "neighbour; without it each monitor's density\n"
+     "chooses (2 on 4K at over 144 pixels per inch)",
+     TakeScale},
     {"--add-to-xscreensaver", nullptr, "add Lumo to the programs of ~/.xscreensaver and exit",
      TakeAction<HackOptions::Action::AddToXscreensaver>},
     {"--help -help -h", nullptr, "show this help and exit", TakeAction<HackOptions::Action::Help>},

@@ -1,7 +1,8 @@
 // The Linux command-line options: those a screen-saver daemon (xscreensaver
 // and its kin) passes to a hack (--root, --window-id ID, --count N, with one
 // or two leading dashes for the window options as xscreensaver's own hacks
-// take them) and the user's own (--help, --version, --add-to-xscreensaver).
+// take them, and --scale N, which its settings page offers) and the user's
+// own (--help, --version, --add-to-xscreensaver).
 // They are read before the Windows switches and only when the first argument
 // is one of them or another long "--name", so every Windows switch (and
 // every argument the Windows program ends on at once) keeps its meaning.
@@ -37,6 +38,7 @@ struct HackOptions {
     int characterCount = -1;  // 1 to 9 when --count was given
     ForcedBackend backend = ForcedBackend::Automatic;
     int firstSwitch = 0;  // WindowsSwitches after --x11 or --wayland: argv's index of the switch
+    int characterScale = 0;   // 1 to 4 when --scale was given; 0: chosen from each monitor's density
     std::string error;
 };
 

@@ -34,6 +34,7 @@ struct HostRequest {
     bool rootWindow = false;
     unsigned long windowId = 0;
     int characterCount = -1;
+    int characterScale = 0;
 };
 
 HostRequest& Request() {
@@ -77,6 +78,7 @@ namespace lumo {
 void RequestHackRun(const HackOptions& options) {
     HostRequest& request = Request();
     request.characterCount = options.characterCount;
+    request.characterScale = options.characterScale;
     request.hosted = options.target != HackOptions::Target::FullScreen;
     request.rootWindow = options.target == HackOptions::Target::Root;
     request.windowId = options.windowId;
@@ -94,6 +96,8 @@ bool SaverHostRequested(SaverHostRequest* request) {
 }
 
 int SaverRequestedCharacterCount() { return Request().characterCount; }
+
+int SaverRequestedCharacterScale() { return Request().characterScale; }
 
 HBITMAP GrabHostPicture(HWND host, int width, int height) {
     X11Connection& x = X11();
