@@ -73,13 +73,17 @@ RECT RepaintBoxOf(int32_t boxLeft, int32_t y) {
     return RECT{boxLeft, y < 0 ? 0 : y, boxLeft + kSpriteWidth, y + kSpriteHeight};
 }
 
-// Pictures face left as stored; a character walking right gets the mirrored copy.
-DibImage* FramePicture(const CharacterSlot& slot) {
+// Pictures face left as stored; a character walking right gets the mirrored
+// copy. At a scale above 1 the enlarged copies are drawn.
+DibImage* FramePicture(const SaverScene& scene, const CharacterSlot& slot) {
     const AnimationSequence& sequence = *slot.sequence;
-    return slot.movingLeft ? sequence.frames[slot.frameIndex] : sequence.mirroredFrames[slot.frameIndex];
+    const uint32_t i = slot.frameIndex;
+    if (ScaleOf(scene) > 1) return slot.movingLeft ? sequence.scaledFrames[i] : sequence.scaledMirroredFrames[i];
+    return slot.movingLeft ? sequence.frames[i] : sequence.mirroredFrames[i];
 }
 
 DibImage* MarkPicture(const SaverScene& scene, const CharacterSlot& slot) {
+    if (ScaleOf(scene) > 1) return slot.movingLeft ? scene.groundMarkScaled : scene.groundMarkMirroredScaled;
     return slot.movingLeft ? scene.groundMark : scene.groundMarkMirrored;
 }
 
@@ -115,8 +119,8 @@ void AddPicture(TickPictures& pictures, DibImage* picture, const RECT& opaque, c
 
 // One active slot's turn: its pictures for this tick, then its advance.
 void AdvanceSlot(SaverScene& scene, CharacterSlot& slot, TickPlan& plan, bool& anyRespawned) {
-    const int32_t W = scene.sceneWidth;
-    const int32_t H = scene.sceneHeight;
+    const int32_t W = CastWidth(scene);
+    const int32_t H = CastHeight(scene);
     if (slot.startDelay != 0) {
         --slot.startDelay;
         return;
@@ -137,7 +141,7 @@ void AdvanceSlot(SaverScene& scene, CharacterSlot& slot, TickPlan& plan, bool& a
                slot.frameIndex < kFirstSlowTripFrame + std::size(kTripSlowdown)) {
         slot.speed = kTripSlowdown[slot.frameIndex - kFirstSlowTripFrame];
     }
-    AddPicture(plan.pictures, FramePicture(slot), FacingBounds(slot.sequence->opaque[slot.frameIndex], slot),
+    AddPicture(plan.pictures, FramePicture(scene, slot), FacingBounds(slot.sequence->opaque[slot.frameIndex], slot),
                columns, ClipSpan(slot.y, kSpriteHeight, H), false);
 
     // The countdown is 8 bits wide, like the duration bytes it is loaded from.
@@ -201,24 +205,35 @@ void AddToArea(SceneArea& area, RECT rect) {
     area.rects[area.count++] = rect;
 }
 
-void Draw(DibImage* destination, const PictureDraw& draw) {
-    RECT source = draw.source;
-    DibBlit(destination, draw.picture, draw.x, draw.y, &source, kKeyOn);
+// A rectangle of the cast's pixels in the images' pixels.
+RECT InImagePixels(const RECT& rect, int32_t scale) {
+    return RECT{rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
+}
+
+// A picture as drawn (enlarged at a scale above 1) from a source rectangle
+// in the cast's pixels to a place in the cast's pixels.
+void Transfer(DibImage* destination, DibImage* picture, int32_t x, int32_t y, const RECT& source, int32_t scale,
+              WORD key) {
+    RECT pixels = InImagePixels(source, scale);
+    DibBlit(destination, picture, x * scale, y * scale, &pixels, key);
+}
+
+void Draw(const SaverScene& scene, DibImage* destination, const PictureDraw& draw) {
+    Transfer(destination, draw.picture, draw.x, draw.y, draw.source, ScaleOf(scene), kKeyOn);
 }
 
 void Erase(SaverScene& scene, const RECT& box) {
-    RECT source = box;
-    DibBlit(scene.sceneImage, scene.cleanBackground, box.left, box.top, &source, kKeyOff);
+    Transfer(scene.sceneImage, scene.cleanBackground, box.left, box.top, box, ScaleOf(scene), kKeyOff);
 }
 
 // The part of a draw that falls inside `area`.
 void DrawInside(SaverScene& scene, const PictureDraw& draw, const RECT& area) {
-    const RECT whole = DestinationOf(draw, scene.sceneWidth, scene.sceneHeight);
+    const RECT whole = DestinationOf(draw, CastWidth(scene), CastHeight(scene));
     RECT part;
     if (!IntersectRect(&part, &whole, &area)) return;
     RECT source{draw.source.left + (part.left - draw.x), draw.source.top + (part.top - draw.y),
                 draw.source.left + (part.right - draw.x), draw.source.top + (part.bottom - draw.y)};
-    DibBlit(scene.sceneImage, draw.picture, part.left, part.top, &source, kKeyOn);
+    Transfer(scene.sceneImage, draw.picture, part.left, part.top, source, ScaleOf(scene), kKeyOn);
 }
 
 // Each 8-bit transfer gives the scene its source's colour table, so after
@@ -238,16 +253,17 @@ bool ColorTableWouldChange(const SaverScene& scene, DibImage* tableSource) {
 
 // Every slot's last box erased, every picture drawn, every box reported.
 void RedrawEverything(SaverScene& scene, const TickPlan& plan, ChangedBoxes& changed) {
+    const int32_t scale = ScaleOf(scene);
     for (const RECT& box : plan.erased) {
         Erase(scene, box);
-        changed.boxes[changed.count++] = box;
+        changed.boxes[changed.count++] = InImagePixels(box, scale);
     }
     for (int i = 0; i < plan.pictures.count; ++i) {
         const PictureDraw& draw = plan.pictures.draws[i];
-        Draw(scene.sceneImage, draw);
-        if (draw.stamp) Draw(scene.cleanBackground, draw);
+        Draw(scene, scene.sceneImage, draw);
+        if (draw.stamp) Draw(scene, scene.cleanBackground, draw);
     }
-    for (int i = 0; i < plan.repaintedCount; ++i) changed.boxes[changed.count++] = plan.repainted[i];
+    for (int i = 0; i < plan.repaintedCount; ++i) changed.boxes[changed.count++] = InImagePixels(plan.repainted[i], scale);
 }
 
 // Only where this tick's pictures differ from the last tick's: erased from
@@ -255,16 +271,16 @@ void RedrawEverything(SaverScene& scene, const TickPlan& plan, ChangedBoxes& cha
 // that reaches there drawn again in order, then the stamps made for good.
 void RedrawChangedArea(SaverScene& scene, const TickPlan& plan, DibImage* tableSource, ChangedBoxes& changed) {
     SceneArea area;
-    FindChangedArea(scene.lastPictures, plan.pictures, scene.sceneWidth, scene.sceneHeight, area);
+    FindChangedArea(scene.lastPictures, plan.pictures, CastWidth(scene), CastHeight(scene), area);
     for (int a = 0; a < area.count; ++a) {
         const RECT& box = area.rects[a];
         Erase(scene, box);
         for (int i = 0; i < plan.pictures.count; ++i) DrawInside(scene, plan.pictures.draws[i], box);
-        changed.boxes[changed.count++] = box;
+        changed.boxes[changed.count++] = InImagePixels(box, ScaleOf(scene));
     }
     // Made for good even when they change no pixel (the mark's second tick).
     for (int i = 0; i < plan.pictures.count; ++i) {
-        if (plan.pictures.draws[i].stamp) Draw(scene.cleanBackground, plan.pictures.draws[i]);
+        if (plan.pictures.draws[i].stamp) Draw(scene, scene.cleanBackground, plan.pictures.draws[i]);
     }
     if (area.count > 0 && scene.scene8Bit) DibCopyColorTable(scene.sceneImage, tableSource);
 }
@@ -272,7 +288,7 @@ void RedrawChangedArea(SaverScene& scene, const TickPlan& plan, DibImage* tableS
 // The tick's advance: every slot's last box, the active characters' turns
 // in depth order, and the depth order restored after a respawn.
 void PlanTick(SaverScene& scene, TickPlan& plan) {
-    for (int i = 0; i < kSlotCount; ++i) plan.erased[i] = EraseRectOf(scene.slots[i], scene.sceneHeight);
+    for (int i = 0; i < kSlotCount; ++i) plan.erased[i] = EraseRectOf(scene.slots[i], CastHeight(scene));
     bool anyRespawned = false;
     const int activeCount = ActiveSlotCount(scene.characterCount);
     for (int index = 0; index < activeCount; ++index) AdvanceSlot(scene, scene.slots[index], plan, anyRespawned);
@@ -316,7 +332,7 @@ bool AdvanceCastOnly(SaverScene& scene) {
     bool changes = true;
     if (ChangedAreaSuffices(scene, LastColorTableSource(scene, plan.pictures))) {
         SceneArea area;
-        FindChangedArea(scene.lastPictures, plan.pictures, scene.sceneWidth, scene.sceneHeight, area);
+        FindChangedArea(scene.lastPictures, plan.pictures, CastWidth(scene), CastHeight(scene), area);
         changes = area.count > 0;
     }
     RememberPictures(scene, plan);

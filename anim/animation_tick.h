@@ -6,7 +6,8 @@
 #include "anim/saver_scene.h"
 #include "platform/win32.h"
 
-// The boxes of the scene a tick changed, for the window to repaint. None
+// The boxes of the scene image a tick changed (in its own pixels, whatever
+// the character scale), for the window to repaint. None
 // when the tick changed no pixel.
 struct ChangedBoxes {
     RECT boxes[4 * kSlotCount];

@@ -78,16 +78,25 @@ DibImage* MirroredCopyOf(DibImage* picture) {
     return mirrored;
 }
 
-void PrepareSequence(AnimationSequence& sequence) {
+// At scale 1 the pictures are drawn as they are; none is made.
+DibImage* ScaledCopyOf(DibImage* picture, int32_t scale) {
+    return picture && scale > 1 ? DibScaledCopy(picture, scale) : nullptr;
+}
+
+void PrepareSequence(AnimationSequence& sequence, int32_t scale) {
     for (uint32_t i = 0; i < sequence.frameCount; ++i) {
         sequence.mirroredFrames[i] = MirroredCopyOf(sequence.frames[i]);
         DibOpaqueBounds(sequence.frames[i], &sequence.opaque[i]);
+        sequence.scaledFrames[i] = ScaledCopyOf(sequence.frames[i], scale);
+        sequence.scaledMirroredFrames[i] = ScaledCopyOf(sequence.mirroredFrames[i], scale);
     }
 }
 
 void ReleaseSequence(AnimationSequence& sequence) {
     for (DibImage*& frame : sequence.frames) DibDestroy(frame);
     for (DibImage*& frame : sequence.mirroredFrames) DibDestroy(frame);
+    for (DibImage*& frame : sequence.scaledFrames) DibDestroy(frame);
+    for (DibImage*& frame : sequence.scaledMirroredFrames) DibDestroy(frame);
 }
 
 bool MayBeginSpellOrTrip(const CharacterSlot& slot) {
@@ -111,12 +120,12 @@ void SetUpCast(SaverScene& scene) {
     LoadSequence(scene.tripSequence, kTripBitmaps, kTripDurationBytes, kTripFrameCount, kWalkingSpeed);
     LoadSequence(scene.walkSequence, kWalkBitmaps, kWalkDurationBytes, kWalkFrameCount, kWalkingSpeed);
 
-    for (CharacterSlot& slot : scene.slots) PlaceSlot(slot, scene.walkSequence, scene.sceneWidth, scene.sceneHeight);
+    for (CharacterSlot& slot : scene.slots) PlaceSlot(slot, scene.walkSequence, CastWidth(scene), CastHeight(scene));
     SortSlotsByY(scene);
 
     // The highest character walks through the middle of the scene instead;
     // its erase box stays where it was placed.
-    scene.slots[0].y = (scene.sceneHeight - kSpriteHeight) / 2;
+    scene.slots[0].y = (CastHeight(scene) - kSpriteHeight) / 2;
 
     // They enter one after another, ten ticks apart, in depth order.
     for (int j = 0; j < kSlotCount; ++j) scene.slots[j].startDelay = 10 * j;
@@ -126,11 +135,14 @@ void SetUpCast(SaverScene& scene) {
 }
 
 void PreparePictures(SaverScene& scene) {
-    PrepareSequence(scene.walkSequence);
-    PrepareSequence(scene.tripSequence);
-    PrepareSequence(scene.spellSequence);
+    const int32_t scale = ScaleOf(scene);
+    PrepareSequence(scene.walkSequence, scale);
+    PrepareSequence(scene.tripSequence, scale);
+    PrepareSequence(scene.spellSequence, scale);
     scene.groundMarkMirrored = MirroredCopyOf(scene.groundMark);
     DibOpaqueBounds(scene.groundMark, &scene.groundMarkOpaque);
+    scene.groundMarkScaled = ScaledCopyOf(scene.groundMark, scale);
+    scene.groundMarkMirroredScaled = ScaledCopyOf(scene.groundMarkMirrored, scale);
 }
 
 void ReleaseCast(SaverScene& scene) {
@@ -139,6 +151,8 @@ void ReleaseCast(SaverScene& scene) {
     ReleaseSequence(scene.walkSequence);
     DibDestroy(scene.groundMark);
     DibDestroy(scene.groundMarkMirrored);
+    DibDestroy(scene.groundMarkScaled);
+    DibDestroy(scene.groundMarkMirroredScaled);
 }
 
 // An exchange sort on y. It is not stable: an exchange can carry a slot past
@@ -180,8 +194,8 @@ void ChooseWhatFollows(SaverScene& scene, CharacterSlot& slot) {
 void RespawnAtEdge(SaverScene& scene, CharacterSlot& slot) {
     UseSequence(slot, scene.walkSequence);
     slot.movingLeft = NextRandom() % 2 == 0 ? 1 : 0;
-    slot.y = EntryTop(NextRandom(), scene.sceneHeight);
-    slot.x = EntryLeft(slot.movingLeft, scene.sceneWidth);
+    slot.y = EntryTop(NextRandom(), CastHeight(scene));
+    slot.x = EntryLeft(slot.movingLeft, CastWidth(scene));
     slot.frameIndex = uint32_t(NextRandom() % kWalkFrameCount);
     slot.countdown = uint8_t(2 * scene.walkSequence.durations[slot.frameIndex]);
 }

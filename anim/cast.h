@@ -37,11 +37,12 @@ constexpr int32_t kWalkBeforeTrip = 120;
 void SetUpCast(SaverScene& scene);
 
 // Makes the mirrored copies of the 38 frames and of the ground mark (none
-// for a picture that is missing) and measures where each picture has pixels
-// to draw. SetUpCast calls it after loading.
+// for a picture that is missing), their enlarged copies at a character
+// scale above 1, and measures where each picture has pixels to draw.
+// SetUpCast calls it after loading.
 void PreparePictures(SaverScene& scene);
 
-// Releases the frames, the ground mark and their mirrored copies.
+// Releases the frames, the ground mark and their mirrored and enlarged copies.
 void ReleaseCast(SaverScene& scene);
 
 // Orders the slots by y, top first.

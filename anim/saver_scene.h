@@ -35,6 +35,10 @@ struct AnimationSequence {
     // Where each frame as stored has pixels that are not the key index, so
     // that a tick draws, erases and repaints only those.
     RECT opaque[kLongestSequence] = {};
+    // The frames and the mirrored frames as drawn, enlarged by the scene's
+    // character scale; none at scale 1, where the frames themselves are.
+    DibImage* scaledFrames[kLongestSequence] = {};
+    DibImage* scaledMirroredFrames[kLongestSequence] = {};
     uint8_t durations[kLongestSequence] = {};  // a frame shows for twice its byte in ticks
     uint32_t frameCount = 0;                   // 12, 11 or 15
     int32_t speed = 0;                         // a slot's speed as the sequence begins
@@ -57,12 +61,13 @@ struct CharacterSlot {
 };
 
 // What one tick draws into the scene, in drawing order: each character's
-// frame, preceded by the ground mark on the ticks her spell stamps it.
+// frame, preceded by the ground mark on the ticks her spell stamps it. The
+// place and the source are in the cast's pixels (see SaverScene).
 struct PictureDraw {
-    DibImage* picture;  // a frame or the ground mark, already facing her way
+    DibImage* picture;  // a frame or the ground mark as drawn, already facing her way
     int32_t x;          // where the source rectangle's top-left pixel lands
     int32_t y;
-    RECT source;        // clipped to the scene and to the picture's opaque bounds; may be empty
+    RECT source;        // clipped to the cast's scene and to the picture's opaque bounds; may be empty
     bool stamp;         // the ground mark, stamped into the clean background too
 };
 
@@ -71,8 +76,13 @@ struct TickPictures {
     int count = 0;
 };
 
+// The characters may be drawn enlarged by a whole factor, the character
+// scale: the cast then lives on a scene of the image's size divided by it
+// (CastWidth, CastHeight), in which every position, distance and speed is
+// the same as at scale 1, and each of its pixels is a square of scale x
+// scale pixels of the images. The desktop picture keeps its own pixels.
 struct SaverScene {
-    int sceneHeight = 0;
+    int sceneHeight = 0;  // the scene image's size
     int sceneWidth = 0;
     DibImage* groundMark = nullptr;
     int characterCount = 0;
@@ -89,6 +99,10 @@ struct SaverScene {
     // pixels, as for the frames.
     DibImage* groundMarkMirrored = nullptr;
     RECT groundMarkOpaque = {};
+    // 1 to 4; and the mark as drawn at a larger scale, both ways.
+    int characterScale = 1;
+    DibImage* groundMarkScaled = nullptr;
+    DibImage* groundMarkMirroredScaled = nullptr;
 
     // What the last tick drew, so that the next one can tell which parts of
     // the scene would come out the same; until a tick has drawn, the next
@@ -96,3 +110,8 @@ struct SaverScene {
     TickPictures lastPictures;
     bool lastPicturesKnown = false;
 };
+
+// The cast's scene: the scene image's size in enlarged pixels.
+inline int32_t ScaleOf(const SaverScene& scene) { return scene.characterScale > 1 ? scene.characterScale : 1; }
+inline int32_t CastWidth(const SaverScene& scene) { return scene.sceneWidth / ScaleOf(scene); }
+inline int32_t CastHeight(const SaverScene& scene) { return scene.sceneHeight / ScaleOf(scene); }

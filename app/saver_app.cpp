@@ -9,6 +9,8 @@
 #include "anim/random.h"
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "platform/monitor_density.h"
+#include "saver/character_scale.h"
 #include "saver/full_screen_group.h"
 #include "saver/instance_seed.h"
 #include "saver/monitor_scenes.h"
@@ -30,6 +32,25 @@ uint32_t StoredSeed() {
 int CharacterCountForRun() {
     int requested = SaverRequestedCharacterCount();
     return requested >= 0 ? requested : SettingsGetWord("LumoCount", 1);
+}
+
+// The characters' scale on a monitor: the command line's, else its density's.
+int ScaleOnMonitor(const MonitorScene& monitor) {
+    return CharacterScaleFor(SaverRequestedCharacterScale(), monitor.rect.right - monitor.rect.left,
+                             monitor.rect.bottom - monitor.rect.top, monitor.pixelsPerInch);
+}
+
+// The monitor that shows most of a window, as a scene of its own would see it.
+MonitorScene MonitorOfWindow(HWND window) {
+    MonitorScene scene;
+    HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor && ::GetMonitorInfo(monitor, &info)) {
+        scene.rect = info.rcMonitor;
+        scene.pixelsPerInch = MonitorPixelsPerInch(monitor);
+    }
+    return scene;
 }
 
 void StoreSeed(uint32_t seed) {
@@ -98,7 +119,7 @@ BOOL CSaverApp::StartFullScreen() {
     fullScreenMode = 1;
     std::vector<MonitorScene> monitors = ArrangeMonitorScenes(ListedMonitors());
     BOOL started = OneScreenWindowCovers(monitors, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN))
-                       ? StartOneFullScreen()
+                       ? StartOneFullScreen(monitors)
                        : StartOnMonitors(monitors);
     if (!started) {
         fullScreenMode = 0;  // the input method was never touched
@@ -108,11 +129,15 @@ BOOL CSaverApp::StartFullScreen() {
     return TRUE;
 }
 
-BOOL CSaverApp::StartOneFullScreen() {
+// `monitors` holds the screen's one monitor, or none when the system names none.
+BOOL CSaverApp::StartOneFullScreen(const std::vector<MonitorScene>& monitors) {
     CSaverFullWnd* window = new CSaverFullWnd();
     window->sceneWidth = ::GetSystemMetrics(SM_CXSCREEN);
     window->sceneHeight = ::GetSystemMetrics(SM_CYSCREEN);
     window->characterCount = CharacterCountForRun();
+    MonitorScene screen;
+    screen.rect = RECT{0, 0, window->sceneWidth, window->sceneHeight};
+    window->monitorScale = ScaleOnMonitor(monitors.empty() ? screen : monitors.front());
     if (!window->CreateFullScreen()) {
         delete window;
         return FALSE;
@@ -132,6 +157,7 @@ BOOL CSaverApp::StartOnMonitors(const std::vector<MonitorScene>& monitors) {
         window->sceneHeight = rect.bottom - rect.top;
         window->characterCount = CharacterCountForRun();
         window->seedSalt = InstanceSalt(index + 1, ::GetTickCount());
+        window->monitorScale = ScaleOnMonitor(monitors[index]);
         fullScreenGroup.Add(window);
         if (!window->CreateOnMonitor(rect)) {
             fullScreenGroup.Remove(window);
@@ -157,6 +183,7 @@ BOOL CSaverApp::StartInHost(const SaverHostRequest& host) {
     uint64_t identity = uint64_t(reinterpret_cast<uintptr_t>(host.window)) ^ uint64_t(::GetCurrentProcessId()) << 32;
     window->seedSalt = InstanceSalt(identity, ::GetTickCount());
     window->ChooseHostedScene(hostClient.right, hostClient.bottom);
+    window->monitorScale = ScaleOnMonitor(MonitorOfWindow(host.window));
     // Shown only once it follows its host, so that no window manager takes it.
     if (!window->CreateSaverWindow(0, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, hostClient,
                                    CWnd::FromHandle(host.window))) {

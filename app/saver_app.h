@@ -33,7 +33,7 @@ public:
 private:
     BOOL StartPreview(LPCSTR hostHandleText);
     BOOL StartFullScreen();
-    BOOL StartOneFullScreen();
+    BOOL StartOneFullScreen(const std::vector<MonitorScene>& monitors);
     BOOL StartOnMonitors(const std::vector<MonitorScene>& monitors);
     BOOL StartInHost(const SaverHostRequest& host);
 };

@@ -72,6 +72,13 @@ void DibBlit(DibImage* destination, DibImage* source, int32_t x, int32_t y, Sour
 // there is none, or for a missing or 24-bit image.
 void DibOpaqueBounds(DibImage* image, RECT* bounds);
 
+// A new 8-bit image `factor` times the size of an 8-bit one (1 to
+// kMaxScaleFactor), each pixel a factor x factor square of the same index,
+// with the source's colour table and a palette made from it; null for a
+// missing or 24-bit source, another factor, or when memory runs out.
+constexpr int32_t kMaxScaleFactor = 4;
+DibImage* DibScaledCopy(DibImage* source, int32_t factor);
+
 // Turns an 8-bit image left to right in place; 24-bit images stay as they are.
 void DibMirror(DibImage* image);
 // Sets the pixels between two inclusive corners of an 8-bit image to one

@@ -10,6 +10,7 @@
 #include "anim/random.h"
 #include "capture/scene_background.h"
 #include "platform/quiet_ticks.h"
+#include "saver/character_scale.h"
 #include "saver/instance_seed.h"
 #include "saver/preview_repaint.h"
 
@@ -64,6 +65,7 @@ BOOL CSaverWnd::CreateSaverWindow(DWORD exStyle, DWORD style, const RECT& rect, 
         ReleaseCastAndBackground();
         return FALSE;
     }
+    UseMonitorScale();
     SetUpCast(*this);
     AdoptSpriteColors(*this, walkSequence.frames[0]);
 
@@ -238,6 +240,7 @@ void CSaverWnd::RebuildForHostSize(int width, int height) {
         timerId = 0;
         return;
     }
+    UseMonitorScale();
     SetUpCast(*this);  // the characters walk in again
     AdoptSpriteColors(*this, walkSequence.frames[0]);
     // What the last tick drew lay on the old scene: the next one draws anew,
@@ -246,6 +249,11 @@ void CSaverWnd::RebuildForHostSize(int width, int height) {
     quietTicksPromised = 0;
     if (quietTicksHonoured) ::SetQuietTicks(m_hWnd, timerId, 0);
     InvalidateRect(nullptr, FALSE);
+}
+
+// The preview's scene is always drawn at scale 1 and stretched.
+void CSaverWnd::UseMonitorScale() {
+    characterScale = previewMode ? 1 : ScaleThatFits(monitorScale, sceneWidth, sceneHeight);
 }
 
 void CSaverWnd::ReleaseCastAndBackground() {

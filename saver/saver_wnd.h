@@ -36,6 +36,9 @@ public:
     // 0: the generator is seeded with the clock's seconds, as for the only
     // window of a run; else mixed with this (saver/instance_seed.h).
     uint32_t seedSalt = 0;
+    // The characters' scale the monitor asks for (saver/character_scale.h);
+    // a scene at its own size takes it, as far as the characters fit.
+    int monitorScale = 1;
     // One of several monitors' windows, whose picture may lie anywhere
     // on the virtual screen rather than on the primary monitor alone.
     bool pictureFromMonitor = false;
@@ -59,6 +62,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void UseMonitorScale();
     // Releases the frames, the ground mark and the clean background.
     void ReleaseCastAndBackground();
     // A hosted window that changed size: a new scene and cast at that size.
