@@ -1,0 +1,85 @@
+// The built program's characters on screens of different densities: on a
+// 27-inch 4K monitor they are drawn twice as tall as on full HD, as they are
+// on full HD with --scale 2; on a 4K screen of ordinary density they keep
+// their size.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/saver_run.h"
+#include "support/x11_client.h"
+
+namespace {
+
+constexpr uint32_t kDesktop = 0x204060;
+
+class ScaleRun : public lumo_test::SaverRun {
+protected:
+    // A plain desktop on a server of that size; `monitor` as xrandr's
+    // --setmonitor takes it, or empty for the server's own.
+    void StartScreen(int width, int height, const std::string& monitor) {
+        StartServer({std::to_string(width) + "x" + std::to_string(height) + "x24"});
+        if (!monitor.empty()) {
+            std::string command = "DISPLAY=" + server->DisplayName() + " xrandr --setmonitor " + monitor + " >/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        XSetWindowBackground(x->display(), x->root(), kDesktop);
+        XClearWindow(x->display(), x->root());
+        x->Sync();
+        screenWidth = width;
+        screenHeight = height;
+    }
+
+    // One character for about three seconds: the tallest her pictures came
+    // out on the screen, in rows. Her walking pictures differ by a few rows,
+    // so the looks may miss the tallest by that much.
+    int DrawnHeight(const std::vector<std::string>& arguments) {
+        WriteStore(StoreWith("\"LumoCount\"=dword:00000001\n"));
+        Run(arguments);
+        int tallest = 0;
+        for (int look = 0; look < 30; ++look) {
+            lumo_test::Pause(100);
+            std::vector<uint32_t> pixels = x->ReadPixels(x->root(), 0, 0, screenWidth, screenHeight);
+            int top = screenHeight, bottom = -1;
+            for (int y = 0; y < screenHeight; ++y) {
+                const uint32_t* row = pixels.data() + size_t(y) * size_t(screenWidth);
+                if (std::any_of(row, row + screenWidth, [](uint32_t p) { return p != kDesktop; })) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            }
+            tallest = std::max(tallest, bottom - top + 1);
+        }
+        EXPECT_TRUE(StillRunning(0)) << "the saver ended by itself";
+        x->PressKey(XK_space);
+        EXPECT_TRUE(EndsWithZero(5000));
+        return tallest;
+    }
+
+    int screenWidth = 0, screenHeight = 0;
+};
+
+TEST_F(ScaleRun, CharactersOnA4kMonitorAreTwiceAsTallAsOnFullHd) {
+    StartScreen(1920, 1080, "");
+    const int fullHd = DrawnHeight({"/s"});
+    ASSERT_GT(fullHd, 150);
+    ASSERT_LE(fullHd, 219);
+
+    // 597 mm wide: a 27-inch monitor, 163 pixels per inch.
+    StartScreen(3840, 2160, "UHD 3840/597x2160/336+0+0 screen");
+    EXPECT_NEAR(DrawnHeight({"/s"}), 2 * fullHd, 12);
+
+    StartScreen(1920, 1080, "");
+    EXPECT_NEAR(DrawnHeight({"--scale", "2"}), 2 * fullHd, 12);
+
+    // The server's own monitor: 96 pixels per inch, a large television.
+    StartScreen(3840, 2160, "");
+    EXPECT_NEAR(DrawnHeight({"/s"}), fullHd, 6);
+}
+
+}  // namespace
