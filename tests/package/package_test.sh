@@ -83,6 +83,11 @@ desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || fail "desktop-file
 grep -q '^Exec=/usr/libexec/xscreensaver/lumo --root$' "$work/root/usr/share/applications/screensavers/lumo.desktop" ||
   fail "desktop entry: $(grep Exec "$work/root/usr/share/applications/screensavers/lumo.desktop")"
 grep -q '<command arg="--root"/>' "$work/root/usr/share/xscreensaver/config/lumo.xml" || fail "lumo.xml"
+# The settings page's choices of the characters' size, each an option the program takes.
+xmllint --noout "$work/root/usr/share/xscreensaver/config/lumo.xml" || fail "lumo.xml is not well-formed"
+for scale in 1 2 3 4; do
+  grep -q "arg-set=\"--scale $scale\"" "$work/root/usr/share/xscreensaver/config/lumo.xml" || fail "lumo.xml: no --scale $scale"
+done
 hack="$work/root/usr/libexec/xscreensaver/lumo"
 [ "$("$hack" --version)" = "lumo $version" ] || fail "--version says: $("$hack" --version)"
 
