@@ -130,10 +130,11 @@ BENCHMARK(BM_TickThatChangesNothing)
 // A full-screen-style saver window with nine characters over `rect`; the
 // caller destroys and deletes it. Null, with the benchmark skipped, when
 // the window cannot be made.
-CSaverWnd* CreateBenchSaver(benchmark::State& state, const RECT& rect) {
+CSaverWnd* CreateBenchSaver(benchmark::State& state, const RECT& rect, int characterScale = 1) {
     auto* saver = new CSaverWnd(0);
     saver->sceneWidth = rect.right;
     saver->sceneHeight = rect.bottom;
+    saver->monitorScale = characterScale;
     saver->characterCount = kSlotCount;
     if (!saver->CreateSaverWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
                                   WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, nullptr)) {
@@ -174,21 +175,24 @@ BENCHMARK(BM_TickThatChangesNothingWithWindow)
 
 // The real thing on the private X server: a full-screen-style window over
 // the top-left part of the screen, its scene captured from there, and each
-// tick's paint sent to the server; back to back, and paced like the timer.
+// tick's paint sent to the server; back to back, and paced like the timer;
+// the characters at scale 1, or enlarged as on a dense 4K monitor.
 void BM_TickWithWindow(benchmark::State& state) {
     const bool paced = state.range(2) != 0;
     const RECT rect{0, 0, LONG(state.range(0)), LONG(state.range(1))};
-    CSaverWnd* saver = CreateBenchSaver(state, rect);
+    CSaverWnd* saver = CreateBenchSaver(state, rect, int(state.range(3)));
     if (!saver) return;
     RunTicks(state, *saver, paced);
     saver->DestroyWindow();
     delete saver;
 }
 BENCHMARK(BM_TickWithWindow)
-    ->ArgNames({"w", "h", "paced"})
-    ->Args({1920, 1080, 0})
-    ->Args({3840, 2160, 0})
-    ->Args({1920, 1080, 1})
+    ->ArgNames({"w", "h", "paced", "scale"})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({3840, 2160, 0, 1})
+    ->Args({3840, 2160, 0, 2})
+    ->Args({1920, 1080, 1, 1})
+    ->Args({3840, 2160, 1, 2})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
