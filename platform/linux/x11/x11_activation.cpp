@@ -7,6 +7,7 @@
 
 #include "x11_connection.h"
 #include "x11_window_state.h"
+#include "../base/linux_backend.h"
 
 using namespace lumo;
 
@@ -90,7 +91,9 @@ void ActivateWindow(HWND handle) {
     Send(topLevel, WM_NCACTIVATE, TRUE, 0);
     Send(topLevel, WM_ACTIVATE, WA_ACTIVE, HandleParam(previous));
     WindowRecord* window = FindWindowRecord(topLevel);
-    if (window && window->kind == WindowKind::Framed) {
+    // On XWayland the compositor gives the focus; a window that takes it
+    // itself has it taken back at once, which would end the saver.
+    if (window && window->kind == WindowKind::Framed && !XWaylandFallback()) {
         XErrorTrap trap;
         XSetInputFocus(X11().display, window->xwindow, RevertToParent, CurrentTime);
         trap.Failed();
@@ -169,6 +172,7 @@ void HandleFocusIn(const XFocusChangeEvent& event) {
     int revert = 0;
     XGetInputFocus(X11().display, &focus, &revert);
     if (focus != event.window) return;
+    Windows().focusGiven = true;
     ActivateWindow(window->handle);
 }
 
@@ -177,6 +181,8 @@ void HandleFocusIn(const XFocusChangeEvent& event) {
 void HandleFocusOut(const XFocusChangeEvent& event) {
     if (event.mode == NotifyUngrab || IgnoredFocusDetail(event.detail)) return;
     if (!FindWindowRecordByX(event.window)) return;
+    // On XWayland only a focus the compositor gave can be lost.
+    if (XWaylandFallback() && !Windows().focusGiven) return;
     ::Window focus = None;
     int revert = 0;
     XGetInputFocus(X11().display, &focus, &revert);

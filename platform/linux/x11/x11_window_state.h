@@ -126,6 +126,7 @@ struct WindowSystem {
     HWND focus = nullptr;
     HWND active = nullptr;
     bool appActive = false;
+    bool focusGiven = false;  // one of our windows had the focus from a FocusIn
     bool keyboardGrabbed = false;
     bool pointerGrabbed = false;
     HWND grabWindow = nullptr;
