@@ -104,10 +104,12 @@ protected:
         return !program->Wait(forMs, &code);
     }
     // Sends a stop signal and waits for the end: true when the program, once
-    // done, ended by that same signal, as a daemon expects of its hacks.
+    // done, ended by that same signal, as a daemon expects of its hacks. The
+    // wait allows for a loaded machine and the sanitizers; the end's real
+    // time is bench/saver-cpu-mem.sh's figure.
     ::testing::AssertionResult StopsBySignal(int signal = SIGTERM) {
         kill(program->Pid(), signal);
-        return EndsWith(128 + signal, 2000);
+        return EndsWith(128 + signal, 5000);
     }
 
     // The first viewable child of a host window: ours, once it shows.
