@@ -38,11 +38,16 @@ std::string TakeWindowId(const std::string& name, const std::string& value, Read
     return "";
 }
 
-std::string TakeCount(const std::string& name, const std::string& value, Reading* reading) {
-    if (value.size() != 1 || value[0] < '1' || value[0] > '9')
-        return name + " takes a number from 1 to 9, not '" + value + "'";
-    reading->options.characterCount = value[0] - '0';
+// A value of one digit from `lowest` to `highest` into *field.
+std::string TakeDigit(const std::string& name, const std::string& value, char lowest, char highest, int* field) {
+    if (value.size() != 1 || value[0] < lowest || value[0] > highest)
+        return name + " takes a number from " + lowest + " to " + highest + ", not '" + value + "'";
+    *field = value[0] - '0';
     return "";
+}
+
+std::string TakeCount(const std::string& name, const std::string& value, Reading* reading) {
+    return TakeDigit(name, value, '1', '9', &reading->options.characterCount);
 }
 
 template <ForcedBackend backend>
@@ -54,10 +59,7 @@ std::string TakeBackend(const std::string&, const std::string&, Reading* reading
 }
 
 std::string TakeScale(const std::string& name, const std::string& value, Reading* reading) {
-    if (value.size() != 1 || value[0] < '1' || value[0] > '4')
-        return name + " takes a number from 1 to 4, not '" + value + "'";
-    reading->options.characterScale = value[0] - '0';
-    return "";
+    return TakeDigit(name, value, '1', '4', &reading->options.characterScale);
 }
 
 template <HackOptions::Action action>
