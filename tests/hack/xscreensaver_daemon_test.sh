@@ -64,16 +64,6 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Waits up to SECONDS for COMMAND to succeed, or fails with WHAT.
-wait_until() {  # seconds what command...
-  local deadline=$((SECONDS + $1)) what="$2"
-  shift 2
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
-    sleep 0.1
-  done
-}
-
 width=800
 height=600
 total=$((width * height))
@@ -200,15 +190,6 @@ characters_moved() {  # before.png after.png
 moved_since_one() {
   screenshot "$work/two.png"
   characters_moved "$work/one.png" "$work/two.png"
-}
-# Waits up to SECONDS for the condition, without failing.
-within() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
 }
 
 # Now and then the daemon itself saves a black screenshot of the desktop

@@ -37,7 +37,7 @@
 #   within SECONDS CMD...           polls CMD; false if it never succeeds
 #   wait_until SECONDS WHAT CMD...  the same, failing with WHAT at the deadline
 #   running PID                     the process exists and has not ended
-#                                   (from processes.sh, with stop_processes)
+#                                   (these three from processes.sh)
 #   fail MESSAGE                    ends the test with the compositors' logs
 
 # shellcheck source=tools/lib/processes.sh
@@ -78,19 +78,6 @@ fail() {
   exit 1
 }
 
-within() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
-wait_until() {  # seconds what command...
-  local seconds="$1" what="$2"
-  shift 2
-  within "$seconds" "$@" || fail "$what"
-}
 
 wl_track() { wl_tracked+=("$1"); }
 

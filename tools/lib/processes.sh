@@ -1,6 +1,22 @@
 # shellcheck shell=bash
-# Sourced by test scripts that start processes of their own and must leave
-# none behind.
+# Sourced by test scripts that wait for conditions and start processes of
+# their own, and must leave none behind.
+
+# Polls COMMAND until it succeeds; false once SECONDS have passed.
+within() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+# The same, ending the test through the script's own fail with WHAT.
+wait_until() {  # seconds what command...
+  local seconds="$1" what="$2"
+  shift 2
+  within "$seconds" "$@" || fail "$what"
+}
 
 # A process that ended but is not reaped yet (a zombie) counts as gone.
 running() {
