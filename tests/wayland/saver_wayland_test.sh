@@ -59,11 +59,15 @@ start_saver() {  # arguments...
 saver_output() { cat "$wl_work/saver.out"; }
 
 now_ns() { date +%s%N; }
+# A second; longer for a sanitizer build, whose leak check at the end
+# belongs to the build, not to the program.
+end_limit_ms="${LUMO_END_LIMIT_MS:-1000}"
 # Waits a second at most from acted_at (now_ns before what should end the
 # saver) for it to end, then checks how it ended.
 ends_within_a_second() {  # what expected-status
   while running "$saver_pid"; do
-    [ $(($(now_ns) - acted_at)) -lt 1000000000 ] || fail "$1: the saver still runs a second later"
+    [ $(($(now_ns) - acted_at)) -lt $((end_limit_ms * 1000000)) ] ||
+      fail "$1: the saver still runs $end_limit_ms ms later"
     sleep 0.02
   done
   local took=$((($(now_ns) - acted_at) / 1000000)) status=0
