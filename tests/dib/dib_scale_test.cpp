@@ -48,8 +48,8 @@ TEST(DibScaledCopy, MakesNothingFromWhatItCannotEnlarge) {
     EXPECT_EQ(DibScaledCopy(picture.get(), 0), nullptr);
     EXPECT_EQ(DibScaledCopy(picture.get(), -2), nullptr);
     EXPECT_EQ(DibScaledCopy(picture.get(), kMaxScaleFactor + 1), nullptr);
-    Image trueColour = dibtest::Create(4, 4, 24);
-    EXPECT_EQ(DibScaledCopy(trueColour.get(), 2), nullptr);
+    Image trueColor = dibtest::Create(4, 4, 24);
+    EXPECT_EQ(DibScaledCopy(trueColor.get(), 2), nullptr);
 }
 
 }  // namespace
