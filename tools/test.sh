@@ -31,6 +31,11 @@ done
 # The suites of tools/test.d/ build with the same count.
 export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
 started_at=$SECONDS
+# A run that fails says how long it ran too.
+say_failure() {
+  [ "$1" = 0 ] || echo "tools/test.sh failed after $(( SECONDS - started_at )) s." >&2
+}
+trap 'say_failure $?' EXIT
 tools/ensure-packages.sh
 
 # Runs a step and says how long it took, so a slow step shows in the log.
@@ -99,7 +104,7 @@ set -m
 background_builds </dev/null &
 builder=$!
 set +m
-trap 'kill -- -"$builder" 2>/dev/null || true' EXIT
+trap 'say_failure $?; kill -- -"$builder" 2>/dev/null || true' EXIT
 
 timed "build build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 timed "tests in build" run_tests build
