@@ -191,11 +191,11 @@ TEST_F(HackModeTest, HostOfItsOwnSizeShowsTheHelpersPictureOneToOneUnderWalkingC
 // chose: twins, even a moment apart, walk along the same rows.
 TEST_F(HackModeTest, HacksStartedTogetherOnTwoMonitorsShowAnimationsOfTheirOwn) {
     x.reset();
-    server = std::make_unique<lumo_test::XvfbServer>(1280, 480, 24);
+    server = std::make_unique<lumo_test::XvfbServer>(1280, 1440, 24);
     ASSERT_TRUE(server->Running());
     x = std::make_unique<lumo_test::X11Client>();
-    Window hosts[2] = {x->CreatePlainWindow(0, 0, 640, 480), x->CreatePlainWindow(640, 0, 640, 480)};
-    WriteStore("\"LumoCount\"=dword:00000009\n");
+    Window hosts[2] = {x->CreatePlainWindow(0, 0, 640, 1440), x->CreatePlainWindow(640, 0, 640, 1440)};
+    WriteStore("\"LumoCount\"=dword:00000004\n");
     Run({"--window-id", Hex(hosts[0])});
     std::unique_ptr<lumo_test::ChildProcess> first = std::move(program);
     Run({"--window-id", Hex(hosts[1])});
@@ -206,14 +206,14 @@ TEST_F(HackModeTest, HacksStartedTogetherOnTwoMonitorsShowAnimationsOfTheirOwn) 
     Pause(4500);
     std::vector<bool> rows[2];
     for (int i = 0; i < 2; ++i) {
-        std::vector<uint32_t> pixels = x->ReadPixels(children[i], 0, 0, 640, 480);
-        rows[i].assign(480, false);
+        std::vector<uint32_t> pixels = x->ReadPixels(children[i], 0, 0, 640, 1440);
+        rows[i].assign(1440, false);
         for (size_t p = 0; p < pixels.size(); ++p)
             if (pixels[p] != kRed && pixels[p] != kBlue) rows[i][p / 640] = true;
         EXPECT_GT(std::count(rows[i].begin(), rows[i].end(), true), 219) << "too few characters in host " << i;
     }
     int rowsOfOneOnly = 0;
-    for (size_t row = 0; row < 480; ++row) rowsOfOneOnly += rows[0][row] != rows[1][row] ? 1 : 0;
+    for (size_t row = 0; row < 1440; ++row) rowsOfOneOnly += rows[0][row] != rows[1][row] ? 1 : 0;
     EXPECT_GT(rowsOfOneOnly, 20) << "both hacks show the same animation";
     EXPECT_TRUE(StopsBySignal());
     program = std::move(first);

@@ -73,8 +73,8 @@ protected:
         return inUnseen ? kMarker : DesktopAt(x0, y, period);
     }
 
-    void RunNineCharacters() {
-        WriteStore(StoreWith("\"LumoCount\"=dword:00000009\n"));
+    void RunCharacters(int count) {
+        WriteStore(StoreWith("\"LumoCount\"=dword:0000000" + std::to_string(count) + "\n"));
         WatchStore();
         Run({"/s"});
     }
@@ -166,7 +166,8 @@ void ExpectGeometry(const lumo_test::WindowGeometry& window, int x, int y, int w
 TEST_F(MonitorsRun, TwoMonitorsShowAnimationsOfTheirOwnAndAKeyEndsBoth) {
     StartScreen(3840, 1080, {"LEFT 1920/508x1080/286+0+0 screen", "RIGHT 1920/508x1080/286+1920+0 none"});
     PaintDesktop(1920);
-    RunNineCharacters();
+    // Four characters on each leave rows free, which nine do not.
+    RunCharacters(4);
     std::vector<lumo_test::WindowGeometry> windows = SaverWindows(2);
     ASSERT_EQ(windows.size(), 2u);
     ExpectGeometry(windows[0], 0, 0, 1920, 1080);
@@ -195,7 +196,7 @@ TEST_F(MonitorsRun, NothingIsDrawnWhereNoMonitorShowsAndAClickOnTheSmallerOneEnd
     PaintDesktop(4480, unseen);
     // The pointer rests on the smaller monitor, where the click comes.
     x->MovePointer(3500, 500);
-    RunNineCharacters();
+    RunCharacters(9);
     std::vector<lumo_test::WindowGeometry> windows = SaverWindows(2);
     ASSERT_EQ(windows.size(), 2u);
     ExpectGeometry(windows[0], 0, 0, 2560, 1440);

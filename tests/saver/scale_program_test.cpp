@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint32_t kDesktop = 0x204060;
+constexpr uint32_t kMarkBlack = 0x000000;
 
 class ScaleRun : public lumo_test::SaverRun {
 protected:
@@ -57,13 +58,15 @@ protected:
         return tallest;
     }
 
-    // The rows of the screen with any pixel that is not the desktop's.
+    // The rows of the screen with any pixel of a character: neither the
+    // desktop's nor the black of the marks her spells leave for good.
     std::vector<int> ChangedRows() {
         std::vector<uint32_t> pixels = x->ReadPixels(x->root(), 0, 0, screenWidth, screenHeight);
         std::vector<int> rows;
         for (int y = 0; y < screenHeight; ++y) {
             const uint32_t* row = pixels.data() + size_t(y) * size_t(screenWidth);
-            if (std::any_of(row, row + screenWidth, [](uint32_t p) { return p != kDesktop; })) rows.push_back(y);
+            if (std::any_of(row, row + screenWidth, [](uint32_t p) { return p != kDesktop && p != kMarkBlack; }))
+                rows.push_back(y);
         }
         return rows;
     }
