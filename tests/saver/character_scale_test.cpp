@@ -26,7 +26,7 @@ TEST_P(CharacterScaleTest, FollowsTheMonitorUnlessTheUserNamedOne) {
 INSTANTIATE_TEST_SUITE_P(
     Monitors, CharacterScaleTest,
     ::testing::Values(
-        // The spec's own case and everything up to 2560 pixels stay at 1, however dense.
+        // A monitor of normal size, up to 2560 pixels, stays at 1, however dense.
         ScaleCase{"FullHdLaptop", 0, 1920, 1080, 157, 1}, ScaleCase{"QhdLaptop", 0, 2560, 1600, 227, 1},
         ScaleCase{"PortraitQhd", 0, 1440, 2560, 0, 1},
         // Up to 144 pixels per inch stays at 1, whatever the size.
