@@ -5,7 +5,8 @@
 // the same, and every scene pixel that changed must lie in a box the tick
 // reported for repainting. Built twice: with runs of 2,000 ticks in the
 // quick test set, and with LUMO_SAME_PIXELS_LONG as the soak label's long
-// runs of 20,000 ticks, which repeat the scenes alone.
+// runs of that many ticks (20,000; fewer under the sanitizers), which repeat
+// the scenes alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace animtest {
 namespace {
 
 #ifdef LUMO_SAME_PIXELS_LONG
-constexpr int kTicks = 20000;
+constexpr int kTicks = LUMO_SAME_PIXELS_LONG;
 #else
 constexpr int kTicks = 2000;
 #endif
