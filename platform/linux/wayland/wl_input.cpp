@@ -17,13 +17,9 @@ namespace lumo {
 
 namespace {
 
-constexpr LPARAM kAltContext = LPARAM(1) << 29;
-constexpr LPARAM kPreviousDown = LPARAM(1) << 30;
-constexpr LPARAM kTransitionUp = LPARAM(1) << 31;
 constexpr uint32_t kAltModifier = 8;  // Mod1 in the compositor's keymaps
 // The function keys' virtual keys, F1 to F12 in a row.
 constexpr UINT kVirtualKeyF1 = 0x70;
-constexpr UINT kVirtualKeyF10 = kVirtualKeyF1 + 9;
 
 // The virtual key of a key's evdev code, for the keys that have one of
 // their own; others are 0, as unknown keys are over X.
@@ -153,18 +149,8 @@ void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t code, uint32_
     bool press = keyState == WL_KEYBOARD_KEY_STATE_PRESSED;
     UINT virtualKey = VirtualKeyOf(code);
     bool alt = (keyboardModifiers & kAltModifier) || virtualKey == VK_MENU;
-    // The key's X key code, as over X: the same bits serve both.
-    size_t keycode = (code + 8) & 0xFF;
-    std::bitset<256>& keysDown = Layer().keysDown;
-    bool wasDown = keysDown.test(keycode);
-    keysDown.set(keycode, press);
-    LPARAM lParam = 1 | (LPARAM(code & 0xFF) << 16);
-    if (alt) lParam |= kAltContext;
-    if (!press) lParam |= kPreviousDown | kTransitionUp;
-    else if (wasDown) lParam |= kPreviousDown;
-    bool system = alt || virtualKey == kVirtualKeyF10;
-    UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    PostToQueue(window->handle, message, WPARAM(virtualKey), lParam);
+    // The key's X key code, as over X, so the same key state serves both.
+    PostKeyMessage(window->handle, (code + 8) & 0xFF, code, virtualKey, press, alt);
 }
 
 void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,

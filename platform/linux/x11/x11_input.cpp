@@ -4,13 +4,11 @@
 #include <X11/Xutil.h>
 
 #include <array>
-#include <bitset>
 
 #include "x11_connection.h"
 #include "x11_image_upload.h"
 #include "x11_keymap.h"
 #include "x11_window_state.h"
-#include "../layer_state.h"
 
 using namespace lumo;
 
@@ -20,10 +18,6 @@ void HandleFocusOut(const XFocusChangeEvent& event);
 }
 
 namespace {
-
-constexpr LPARAM kAltContext = LPARAM(1) << 29;
-constexpr LPARAM kPreviousDown = LPARAM(1) << 30;
-constexpr LPARAM kTransitionUp = LPARAM(1) << 31;
 
 WPARAM MouseKeyFlags(unsigned int state) {
     WPARAM flags = 0;
@@ -70,18 +64,8 @@ void TranslateKey(XEvent& event) {
     if (virtualKey == 0) virtualKey = VirtualKeyFromKeysym(XLookupKeysym(&key, 1));
     bool alt = (key.state & Mod1Mask) || virtualKey == VK_MENU;
     unsigned int keycode = key.keycode & 0xFF;
-    std::bitset<256>& keysDown = Layer().keysDown;
-    bool wasDown = keysDown.test(keycode);
-    keysDown.set(keycode, press);
-
-    LPARAM lParam = 1 | (LPARAM(keycode > 8 ? keycode - 8 : keycode) << 16);
-    if (alt) lParam |= kAltContext;
-    if (!press) lParam |= kPreviousDown | kTransitionUp;
-    else if (wasDown) lParam |= kPreviousDown;
-    // As on Windows, keys with Alt held (and F10) are system keys.
-    bool system = alt || virtualKey == 0x79;
-    UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    if (!PostToQueue(target, message, WPARAM(virtualKey), lParam)) return;
+    LPARAM lParam = PostKeyMessage(target, keycode, keycode > 8 ? keycode - 8 : keycode, virtualKey, press, alt);
+    if (!lParam) return;
     if (press) {
         uint32_t codePoint = KeyCodePoint(key);
         if (codePoint) RememberKeyCharacter(target, Windows().posted.back().time, lParam, codePoint);

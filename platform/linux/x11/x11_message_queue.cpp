@@ -5,11 +5,13 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <utility>
 
 #include "x11_connection.h"
 #include "x11_window_state.h"
+#include "../layer_state.h"
 #include "../wayland/wl_backend.h"
 
 using namespace lumo;
@@ -106,6 +108,24 @@ bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.time = GetTickCount();
     Windows().posted.push_back(msg);
     return true;
+}
+
+LPARAM PostKeyMessage(HWND window, unsigned int keycode, unsigned int scanCode, UINT virtualKey, bool press,
+                      bool alt) {
+    constexpr LPARAM kAltContext = LPARAM(1) << 29;
+    constexpr LPARAM kPreviousDown = LPARAM(1) << 30;
+    constexpr LPARAM kTransitionUp = LPARAM(1) << 31;
+    constexpr UINT kVirtualKeyF10 = 0x79;
+    std::bitset<256>& keysDown = Layer().keysDown;
+    bool wasDown = keysDown.test(keycode & 0xFF);
+    keysDown.set(keycode & 0xFF, press);
+    LPARAM lParam = 1 | (LPARAM(scanCode & 0xFF) << 16);
+    if (alt) lParam |= kAltContext;
+    if (!press) lParam |= kPreviousDown | kTransitionUp;
+    else if (wasDown) lParam |= kPreviousDown;
+    bool system = alt || virtualKey == kVirtualKeyF10;
+    UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    return PostToQueue(window, message, WPARAM(virtualKey), lParam) ? lParam : 0;
 }
 
 }  // namespace lumo

@@ -157,6 +157,13 @@ HWND TopLevelOf(HWND window);
 LRESULT SendToWindow(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam);
 // Appends a message to the queue; false when the window is gone.
 bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Records a key's press or release (keycode: the X key code, 0 to 255) and
+// posts the key message Windows would: WM_KEYDOWN/UP, or WM_SYSKEYDOWN/UP
+// with Alt held or for F10, its lParam holding one repeat, the scan code,
+// the Alt context and the previous and transition states. Returns that
+// lParam, or 0 when the window is gone.
+LPARAM PostKeyMessage(HWND window, unsigned int keycode, unsigned int scanCode, UINT virtualKey, bool press,
+                      bool alt);
 // Destroys a window and its children (WM_DESTROY then WM_NCDESTROY each).
 void DestroyWindowTree(HWND window);
 
