@@ -150,12 +150,13 @@ BOOL CSaverApp::StartOneFullScreen(const std::vector<MonitorScene>& monitors) {
 // primary monitor's is the main window. A monitor whose window cannot be
 // made stays as it is.
 BOOL CSaverApp::StartOnMonitors(const std::vector<MonitorScene>& monitors) {
+    const int characterCount = CharacterCountForRun();
     for (size_t index = 0; index < monitors.size(); ++index) {
         const RECT& rect = monitors[index].rect;
         CSaverFullWnd* window = new CSaverFullWnd();
         window->sceneWidth = rect.right - rect.left;
         window->sceneHeight = rect.bottom - rect.top;
-        window->characterCount = CharacterCountForRun();
+        window->characterCount = characterCount;
         window->seedSalt = InstanceSalt(index + 1, ::GetTickCount());
         window->monitorScale = ScaleOnMonitor(monitors[index]);
         fullScreenGroup.Add(window);
