@@ -12,6 +12,7 @@
 # saver and for the X server.
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib/private-xvfb.sh"
+source "$(dirname "$0")/../tools/lib/process-times.sh"
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 saver="$build/lumo-saver"
@@ -20,7 +21,6 @@ seconds=${LUMO_BENCH_SECONDS:-20}
 [ -x "$saver" ] || { echo "no $saver; build it first" >&2; exit 1; }
 
 clock_ticks=$(getconf CLK_TCK)
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 share() {  # ticks nanoseconds
   awk -v t="$1" -v hz="$clock_ticks" -v ns="$2" 'BEGIN { printf "%.2f", 100 * (t / hz) / (ns / 1e9) }'
 }

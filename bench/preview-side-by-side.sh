@@ -15,6 +15,7 @@
 # nanoseconds) over the wall time, as a share of one core.
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib/private-xvfb.sh"
+source "$(dirname "$0")/../tools/lib/process-times.sh"
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 other="${2:-}"
@@ -66,17 +67,16 @@ if [ -n "$other" ]; then
   measured+=("$started")
 fi
 
-run_time() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 sleep 2
 before=()
-for pid in "${measured[@]}"; do before+=("$(run_time "$pid")"); done
+for pid in "${measured[@]}"; do before+=("$(run_ns "$pid")"); done
 start=$(date +%s%N)
 sleep "$seconds"
 end=$(date +%s%N)
 echo "Xvfb 1920x1080 at 24 bits, nine characters, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 shares=()
 for i in "${!measured[@]}"; do
-  used=$(( $(run_time "${measured[$i]}") - before[i] ))
+  used=$(( $(run_ns "${measured[$i]}") - before[i] ))
   share=$(awk -v used="$used" -v ns=$(( end - start )) 'BEGIN { printf "%.3f", 100 * used / ns }')
   shares+=("$share")
   printf '%-48s %6s %% of one core\n' "${labels[$i]}" "$share"

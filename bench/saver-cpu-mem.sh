@@ -19,6 +19,7 @@
 # (/proc/<pid>/status), per second; memory is its peak resident set (VmHWM).
 set -euo pipefail
 source "$(dirname "$0")/../tools/lib/private-xvfb.sh"
+source "$(dirname "$0")/../tools/lib/process-times.sh"
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 saver="$build/lumo-saver"
@@ -41,7 +42,6 @@ tools/paint-desktop.sh "$width" "$height"
 lumo_settings_with_count "$workdir" 9
 cc -O2 -o "$workdir/preview_host" bench/preview_host.c -lX11
 
-run_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n }' "/proc/$1/status"; }
 
 # measure LABEL: waits out the warm-up, then reads the saver's and the

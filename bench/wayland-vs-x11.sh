@@ -23,6 +23,7 @@ warmup=2
 [ -x "$saver" ] || { echo "no $saver; build it first" >&2; exit 1; }
 
 source tools/lib/headless-sway.sh
+source tools/lib/process-times.sh
 sway_require
 sway_session_begin
 picture="$wl_work/desktop.png"
@@ -35,7 +36,6 @@ printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\veltrane\\qpr_saver]\n"LumoCou
 
 clock_ticks=$(getconf CLK_TCK)
 # Fields 14 and 15 of /proc/<pid>/stat, after the command name in brackets.
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 wakeups() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/status"; }
 
 # measure LABEL SAVER SERVER: one line; the saver's share in last_cpu.
