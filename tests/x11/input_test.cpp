@@ -4,8 +4,11 @@
 
 #include <X11/Xutil.h>
 #include <poll.h>
+
+#include <chrono>
 #include <X11/keysym.h>
 
+#include "platform/linux/base/linux_backend.h"
 #include "platform/linux/testing.h"
 
 namespace lumo_test {
@@ -224,6 +227,78 @@ TEST(DEPTH_SUITE(GrabTest), KeyboardHeldElsewhereAtStartIsTakenWhenReleased) {
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ(FindLogged(WM_ACTIVATEAPP, size_t(std::max(0, FindLogged(WM_LBUTTONDOWN)))), -1);
     DestroyWindow(window);
+}
+
+// On XWayland the compositor gives the focus, and may move it through a
+// surface of its own and straight back: only a focus that stays away is a
+// loss of activation. The test's client plays the compositor.
+class XWaylandFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lumo::SetXWaylandFallback(true);
+        MessageLog().clear();
+        window = CreateFullScreenWindow();
+        ASSERT_NE(window, nullptr);
+        xwindow = lumo::FindWindowRecord(window)->xwindow;
+        ASSERT_TRUE(PumpUntil([&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(compositor.display(), xwindow, &attributes) &&
+                   attributes.map_state == IsViewable;
+        }));
+        GiveFocus(xwindow);
+        ASSERT_TRUE(PumpUntil([] { return lumo::Windows().focusGiven; }));
+    }
+    void TearDown() override {
+        SetMessageHook(nullptr);
+        if (IsWindow(window)) DestroyWindow(window);
+        PumpFor(5);
+        lumo::SetXWaylandFallback(false);
+    }
+    void GiveFocus(Window to) {
+        XSetInputFocus(compositor.display(), to, RevertToNone, CurrentTime);
+        compositor.Sync();
+    }
+    X11Client compositor;
+    HWND window = nullptr;
+    Window xwindow = None;
+};
+using DEPTH_SUITE(XWaylandFocusTest) = XWaylandFocusTest;
+
+TEST_F(DEPTH_SUITE(XWaylandFocusTest), AFocusThatComesBackAtOnceKeepsTheActivation) {
+    size_t start = MessageLog().size();
+    GiveFocus(None);
+    PumpFor(20);
+    GiveFocus(xwindow);
+    PumpFor(600);
+    EXPECT_EQ(FindLogged(WM_ACTIVATEAPP, start), -1);
+    EXPECT_EQ(GetActiveWindow(), window);
+}
+
+// GetMessage with nothing else to wait for: its sleep ends when the grace
+// does, not at the next timer.
+TEST_F(DEPTH_SUITE(XWaylandFocusTest), AFocusThatStaysAwayDeactivatesWhenItsGraceIsOver) {
+    constexpr UINT kDeactivated = WM_USER + 7;
+    SetMessageHook([&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+        if (message == WM_ACTIVATEAPP && !wParam) PostMessage(window, kDeactivated, 0, 0);
+        return false;
+    });
+    constexpr UINT_PTR kGiveUpTimer = 9;
+    ASSERT_NE(SetTimer(window, kGiveUpTimer, 5000, nullptr), UINT_PTR(0));
+    size_t start = MessageLog().size();
+    auto left = std::chrono::steady_clock::now();
+    GiveFocus(None);
+    MSG msg{};
+    while (GetMessage(&msg, nullptr, 0, 0) && msg.message != kDeactivated && msg.message != WM_TIMER)
+        DispatchMessage(&msg);
+    auto waited = std::chrono::steady_clock::now() - left;
+    KillTimer(window, kGiveUpTimer);
+    ASSERT_EQ(msg.message, kDeactivated) << "the focus that left was never counted as lost";
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::milliseconds(4000)) << "the sleep did not end with the grace";
+    int app = FindLogged(WM_ACTIVATEAPP, start);
+    ASSERT_GE(app, 0);
+    EXPECT_EQ(MessageLog()[size_t(app)].wParam, WPARAM(FALSE));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kGrabAttempts = 20;
 constexpr useconds_t kGrabRetryPause = 25000;
+// Long enough for a compositor that takes the focus through a surface of
+// its own and back (a few milliseconds), short beside a user's reaction.
+constexpr uint64_t kXWaylandFocusGraceMicros = 250000;
 
 bool IsWithin(HWND window, HWND ancestor) {
     for (WindowRecord* record = FindWindowRecord(window); record; record = FindWindowRecord(record->parent)) {
@@ -63,6 +66,13 @@ bool IsOurXWindow(::Window xwindow) {
         xwindow = parent;
     }
     return false;
+}
+
+bool FocusIsOurs() {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(X11().display, &focus, &revert);
+    return focus != None && IsOurXWindow(focus);
 }
 
 bool IgnoredFocusDetail(int detail) {
@@ -173,6 +183,7 @@ void HandleFocusIn(const XFocusChangeEvent& event) {
     XGetInputFocus(X11().display, &focus, &revert);
     if (focus != event.window) return;
     Windows().focusGiven = true;
+    Windows().focusLossDue = 0;
     ActivateWindow(window->handle);
 }
 
@@ -181,13 +192,28 @@ void HandleFocusIn(const XFocusChangeEvent& event) {
 void HandleFocusOut(const XFocusChangeEvent& event) {
     if (event.mode == NotifyUngrab || IgnoredFocusDetail(event.detail)) return;
     if (!FindWindowRecordByX(event.window)) return;
-    // On XWayland only a focus the compositor gave can be lost.
-    if (XWaylandFallback() && !Windows().focusGiven) return;
-    ::Window focus = None;
-    int revert = 0;
-    XGetInputFocus(X11().display, &focus, &revert);
-    if (focus != None && IsOurXWindow(focus)) return;
-    DeactivateApplication();
+    if (FocusIsOurs()) return;
+    WindowSystem& state = Windows();
+    if (!XWaylandFallback()) {
+        DeactivateApplication();
+        return;
+    }
+    // On XWayland only a focus the compositor gave can be lost, and only
+    // when it stays away.
+    if (state.focusGiven && !state.focusLossDue) state.focusLossDue = MonotonicMicros() + kXWaylandFocusGraceMicros;
+}
+
+void SettleFocusLoss() {
+    WindowSystem& state = Windows();
+    if (!state.focusLossDue || MonotonicMicros() < state.focusLossDue) return;
+    state.focusLossDue = 0;
+    if (!FocusIsOurs()) DeactivateApplication();
+}
+
+bool NextFocusLossDue(uint64_t* due) {
+    if (!Windows().focusLossDue) return false;
+    *due = Windows().focusLossDue;
+    return true;
 }
 
 }  // namespace lumo

@@ -78,6 +78,8 @@ void WaitForInput() {
     if (NextTimerDue(&timerDue)) due = timerDue;
     uint64_t saverDue = 0;
     if (NextServerSaverLook(&saverDue)) due = std::min(due, saverDue);
+    uint64_t focusLossDue = 0;
+    if (NextFocusLossDue(&focusLossDue)) due = std::min(due, focusLossDue);
     due = std::min(due, unwatchedUntil);
     int timeout = -1;
     if (due != UINT64_MAX) {
@@ -173,6 +175,7 @@ bool LookAtQueue(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool rem
     ProcessPendingWaylandEvents(readNow);
     connectionRead = connectionRead || readNow;
     WatchServerSaver();
+    SettleFocusLoss();
     if (TakePostedOrQuit(msg, filter, filterMin, filterMax, remove)) return true;
     if (!connectionRead) {
         MSG waiting;

@@ -127,6 +127,7 @@ struct WindowSystem {
     HWND active = nullptr;
     bool appActive = false;
     bool focusGiven = false;  // one of our windows had the focus from a FocusIn
+    uint64_t focusLossDue = 0;  // on XWayland: when a focus that left counts as lost (0: none)
     bool keyboardGrabbed = false;
     bool pointerGrabbed = false;
     HWND grabWindow = nullptr;
@@ -216,6 +217,12 @@ struct CursorTable {
 // default arrow), and setting the cursor of the window under the pointer.
 ::Cursor XCursorOf(HCURSOR cursor);
 void ApplyCursorToWindow(WindowRecord& window, HCURSOR cursor);
+
+// On XWayland a focus that leaves for none may come back at once (the
+// compositor moving it through its own surfaces): looked at from the queue
+// when its grace is over.
+void SettleFocusLoss();
+bool NextFocusLossDue(uint64_t* due);
 
 // The X server's own screen saver (x11_server_saver.cpp): looked at from the
 // queue; held off while the active window refuses SC_SCREENSAVE.
