@@ -126,8 +126,11 @@ sway_start() {  # name outputs [mode [parent]]
   chmod 700 "$folder/run"
   # Test windows and nested compositors' outputs float at the size they ask
   # for, instead of being tiled to another.
+  # With sway_xwayland=force it starts its XWayland at once and names its
+  # display in run/x-display.
   cat >"$folder/config" <<CONFIG
-xwayland disable
+xwayland ${sway_xwayland:-disable}
+exec sh -c 'echo "\$DISPLAY" >"$folder/run/x-display"'
 output * mode $mode
 default_border none
 default_floating_border none
@@ -159,6 +162,7 @@ wl_started() {
 wl_has_outputs() { [ "$(sway_outputs | grep -c .)" -eq "$1" ]; }
 
 sway_display_of() { cat "$wl_work/$1/display"; }
+sway_x_display_of() { cat "$wl_work/$1/run/x-display"; }
 
 sway_use() {
   local name="$1"

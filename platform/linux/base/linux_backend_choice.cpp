@@ -46,7 +46,9 @@ int ChooseX11(ForcedBackend forced, RunKind kind, WaylandProbe probe, const std:
         return 2;
     }
     SetXWaylandFallback(true);
-    Say(programName, "on XWayland (no layer shell): a full-screen window over a black picture");
+    Say(programName, probe == WaylandProbe::NoLayerShell
+                         ? "on XWayland (no layer shell): a full-screen window over a black picture"
+                         : "on XWayland: a full-screen window over a black picture");
     return 0;
 }
 

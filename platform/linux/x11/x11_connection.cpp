@@ -2,9 +2,11 @@
 // program: the default Xlib handler would exit, ours only records it.
 #include "x11_connection.h"
 
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
 
 #include <csignal>
+#include <string_view>
 #include <unistd.h>
 
 #include "../base/linux_backend.h"
@@ -22,6 +24,22 @@ int RecordError(::Display*, XErrorEvent*) {
 // Errors outside any trap (a window destroyed behind our back, say) are
 // ignored as well; Windows reports such failures through return values only.
 int IgnoreError(::Display*, XErrorEvent*) { return 0; }
+
+bool OutputsNamedByXWayland(::Display* display) {
+    int eventBase = 0, errorBase = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase)) return false;
+    XErrorTrap trap;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    bool named = false;
+    for (int i = 0; resources && i < resources->noutput && !named; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        named = output && output->name && std::string_view(output->name).rfind("XWAYLAND", 0) == 0;
+        if (output) XRRFreeOutputInfo(output);
+    }
+    if (resources) XRRFreeScreenResources(resources);
+    trap.Failed();
+    return named;
+}
 
 // Belongs to the process, as the signal pipe does: a reset of the layer keeps it.
 void (*connectionLossHook)() = nullptr;
@@ -109,8 +127,11 @@ namespace lumo {
 
 bool ServerIsXWayland() {
     ::Display* display = X11().display;
+    if (!display) return false;
     int opcode = 0, eventBase = 0, errorBase = 0;
-    return display && XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase);
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase)) return true;
+    // Servers before the extension mark themselves only by their outputs' names.
+    return OutputsNamedByXWayland(display);
 }
 
 ::Atom XAtom(const char* name) {
