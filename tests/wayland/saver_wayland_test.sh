@@ -25,7 +25,12 @@
 #                      why in one line and exits with 2; without it the
 #                      program runs on weston's XWayland, saying so in one
 #                      line, as the focused full-screen window, which a key
-#                      ends; --root there says why in one line, exit code 2
+#                      ends, and so does a Wayland window taking the focus
+#                      for good; --root there says why in one line, exit
+#                      code 2
+#   forced-x11         --x11 /s on sway's own XWayland: the focused
+#                      full-screen window over black, saying so in one
+#                      line; a key ends it
 #   no-compositor      --wayland with no compositor: one line, exit code 2
 # By hand, from the source folder, as root:
 #   bash tests/wayland/saver_wayland_test.sh full-screen build/lumo-saver \
@@ -319,6 +324,44 @@ no_layer_shell_case() {
   acted_at=$(now_ns)
   keyboard_type a
   ends_within_a_second "a key on XWayland" 0
+  # A Wayland window that takes the focus for good is a loss of activation.
+  "${as_user[@]}" "$program" /s >"$wl_work/saver.out" 2>&1 &
+  saver_pid=$!
+  wl_track "$saver_pid"
+  within 10 focused_full_screen || fail "on XWayland, the second run is not the focused full-screen window"
+  local events="$wl_work/window.events"
+  "${as_user[@]}" "$test_window" 400 300 ff8000 >"$events" 2>&1 &
+  wl_track $!
+  wait_until 10 "the Wayland window was not shown" grep -q '^shown 400 300$' "$events"
+  acted_at=$(now_ns)
+  ends_within_a_second "a Wayland window taking the focus from XWayland" 0
+}
+
+# sway with its own XWayland: --x11 runs there as the focused full-screen
+# window over black, as where there is no layer shell.
+forced_x11_case() {
+  command -v Xwayland >/dev/null || { echo "Xwayland is not installed"; exit 77; }
+  mkdir -p /tmp/.X11-unix
+  chmod 1777 /tmp/.X11-unix
+  sway_xwayland=force sway_start main 1
+  sway_show_desktop "$picture"
+  keyboard_hold
+  wait_until 30 "sway did not name its XWayland display" grep -q '^:' "$wl_work/main/run/x-display"
+  local sway_x_display
+  sway_x_display="$(sway_x_display_of main)"
+  new_store
+  chown -R "$wl_user:$wl_group" "$XDG_CONFIG_HOME"
+  "${wl_as_user[@]}" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DISPLAY="$sway_x_display" "$program" --x11 /s >"$wl_work/saver.out" 2>&1 &
+  saver_pid=$!
+  wl_track "$saver_pid"
+  wait_until 20 "with --x11 on sway's XWayland, the characters do not move" moving_on HEADLESS-1
+  two_frames_later HEADLESS-1
+  saver_output | grep -qi xwayland || fail "with --x11 on sway's XWayland, no line says so: $(saver_output)"
+  echo "--x11 on sway's XWayland: $(saver_output)"
+  acted_at=$(now_ns)
+  keyboard_type a
+  ends_within_a_second "a key with --x11 on sway's XWayland" 0
 }
 
 no_compositor_case() {
@@ -351,5 +394,6 @@ case "$case_name" in
   compositor-killed) compositor_killed_case ;;
   outputs) outputs_case ;;
   no-layer-shell) no_layer_shell_case ;;
+  forced-x11) forced_x11_case ;;
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
