@@ -8,13 +8,36 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace lumo_test {
 
 namespace {
 
+constexpr uint32_t kOne = 1;
+
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The usual screen of 24 bits in 32-bit pixels of this machine's byte
+// order: the pixels are read as they are, without a call per pixel, which
+// on a 4K screen is most of a look's time.
+bool IsPlain32BitRgb(const XImage* image, const Visual* visual, bool indexed) {
+    const int hostOrder = *reinterpret_cast<const unsigned char*>(&kOne) == 1 ? LSBFirst : MSBFirst;
+    return !indexed && image->bits_per_pixel == 32 && image->byte_order == hostOrder &&
+           visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+}
+
+void CopyPlain32BitRgb(const XImage* image, int width, int height, uint32_t* pixels) {
+    for (int row = 0; row < height; ++row) {
+        const char* line = image->data + size_t(row) * size_t(image->bytes_per_line);
+        for (int column = 0; column < width; ++column) {
+            uint32_t pixel;
+            std::memcpy(&pixel, line + size_t(column) * 4, sizeof pixel);
+            pixels[size_t(row) * size_t(width) + size_t(column)] = pixel & 0xFFFFFFu;
+        }
+    }
+}
 
 bool HasClassAndName(Display* display, Window window, const std::string& resClass, const std::string& name) {
     XClassHint hint{};
@@ -113,6 +136,11 @@ std::vector<uint32_t> X11Client::ReadPixels(Window window, int x, int y, int wid
         colors.resize(size_t(1) << attributes.depth);
         for (size_t i = 0; i < colors.size(); ++i) colors[i].pixel = i;
         XQueryColors(display_, attributes.colormap, colors.data(), int(colors.size()));
+    }
+    if (IsPlain32BitRgb(image, visual, indexed)) {
+        CopyPlain32BitRgb(image, width, height, pixels.data());
+        XDestroyImage(image);
+        return pixels;
     }
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
