@@ -74,22 +74,37 @@ protected:
     int screenWidth = 0, screenHeight = 0;
 };
 
-TEST_F(ScaleRun, CharactersOnA4kMonitorAreTwiceAsTallAsOnFullHd) {
+// Each case measures full HD first, on a server of its own, so the cases run
+// side by side.
+struct ScaleCase {
+    const char* name;
+    int width, height;
+    const char* monitor;  // as xrandr's --setmonitor takes it; empty: the server's own
+    std::vector<std::string> arguments;
+    int timesFullHd;
+};
+
+class ScaleRunTest : public ScaleRun, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleRunTest, CharactersAreDrawnAtTheirScaleOfFullHd) {
+    const ScaleCase& scale = GetParam();
     StartScreen(1920, 1080, "");
     const int fullHd = DrawnHeight({"/s"});
     ASSERT_GT(fullHd, 150);
     ASSERT_LE(fullHd, 219);
 
-    // 597 mm wide: a 27-inch monitor, 163 pixels per inch.
-    StartScreen(3840, 2160, "UHD 3840/597x2160/336+0+0 screen");
-    EXPECT_NEAR(DrawnHeight({"/s"}), 2 * fullHd, 25);
-
-    StartScreen(1920, 1080, "");
-    EXPECT_NEAR(DrawnHeight({"--scale", "2"}), 2 * fullHd, 25);
-
-    // The server's own monitor: 96 pixels per inch, a large television.
-    StartScreen(3840, 2160, "");
-    EXPECT_NEAR(DrawnHeight({"/s"}), fullHd, 25);
+    StartScreen(scale.width, scale.height, scale.monitor);
+    EXPECT_NEAR(DrawnHeight(scale.arguments), scale.timesFullHd * fullHd, 25);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScaleRunTest,
+    ::testing::Values(
+        // 597 mm wide: a 27-inch monitor, 163 pixels per inch.
+        ScaleCase{"Uhd27InchMonitor", 3840, 2160, "UHD 3840/597x2160/336+0+0 screen", {"/s"}, 2},
+        ScaleCase{"FullHdAskedForTwo", 1920, 1080, "", {"--scale", "2"}, 2},
+        // The server's own monitor: 96 pixels per inch, a large television.
+        ScaleCase{"UhdTelevision", 3840, 2160, "", {"/s"}, 1}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
