@@ -5,13 +5,12 @@ function(lumo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 endfunction()
 
-# Under the sanitizers the tests' own code is optimised for debugging only:
-# UBSan's checks make -O2 on GoogleTest's expansions some three times slower
-# to compile, while the code under test keeps the build type's optimisation.
-function(lumo_sanitized_test_code target)
-  if(LUMO_SANITIZE)
-    target_compile_options(${target} PRIVATE -Og)
-  endif()
+# The tests' own code is optimised for debugging only: -O2 on GoogleTest's
+# expansions takes twice as long to compile (UBSan's checks three times),
+# and the time the tests take is the code under test's, which keeps the
+# build type's optimisation.
+function(lumo_test_code target)
+  target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
 # lumo_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>] [TIMEOUT <s>]
@@ -29,7 +28,7 @@ function(lumo_add_test name)
   target_compile_definitions(${name} PRIVATE
     LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   lumo_warnings(${name})
-  lumo_sanitized_test_code(${name})
+  lumo_test_code(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

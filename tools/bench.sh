@@ -4,7 +4,9 @@
 #   tools/bench.sh --benchmark_filter=Tick
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUMO_BUILD_BENCH=ON -DLUMO_BUILD_TESTS=OFF >/dev/null
+# shellcheck source=tools/lib/cmake-configure.sh
+. tools/lib/cmake-configure.sh
+cmake_configure build-bench -DCMAKE_BUILD_TYPE=Release -DLUMO_BUILD_BENCH=ON -DLUMO_BUILD_TESTS=OFF
 cmake --build build-bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 status=0
 found=0

@@ -17,7 +17,9 @@ gif=build/lumo-demo.gif
 still=build/lumo-demo.png
 
 if [ ! -x "$saver" ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # shellcheck source=tools/lib/cmake-configure.sh
+  . tools/lib/cmake-configure.sh
+  cmake_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target lumo-saver
 fi
 

@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/ensure-packages.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# shellcheck source=tools/lib/cmake-configure.sh
+. tools/lib/cmake-configure.sh
+cmake_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target lumo-saver
 if [ -n "${DISPLAY:-}" ]; then
   exec build/lumo-saver /s

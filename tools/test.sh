@@ -46,9 +46,11 @@ timed() {
   echo "-- $name: $(( SECONDS - started )) s"
 }
 
+# shellcheck source=tools/lib/cmake-configure.sh
+. tools/lib/cmake-configure.sh
 configure_and_build() {
   local dir="$1"; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake_configure "$dir" "$@"
   cmake --build "$dir" -j "$jobs"
 }
 

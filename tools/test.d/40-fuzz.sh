@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${LUMO_FUZZ_SECONDS:-20}"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMO_FUZZ=ON -DLUMO_BUILD_TESTS=OFF >/dev/null
+# shellcheck source=tools/lib/cmake-configure.sh
+. tools/lib/cmake-configure.sh
+CC=clang CXX=clang++ cmake_configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON -DLUMO_BUILD_TESTS=OFF
 names=()
 for source in tests/fuzz/fuzz_*.cpp; do
   name="$(basename "$source" .cpp)"

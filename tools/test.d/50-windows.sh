@@ -10,13 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
+# shellcheck source=tools/lib/cmake-configure.sh
+. tools/lib/cmake-configure.sh
 tests/windows/check_scr.sh --self-test
 
 for arch in x86_64 i686; do
   dir="build-mingw$([ "$arch" = x86_64 ] && echo 64 || echo 32)"
   echo "-- cross build $arch in $dir"
-  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake_configure "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release
   cmake --build "$dir" -j "$jobs"
   tests/windows/check_scr.sh "$dir/Lumo.scr"
 done
