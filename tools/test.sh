@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Builds the saver and runs every test: the normal build, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and whatever extra
-# suites tools/test.d/ holds (each a script run in name order).
+# suites tools/test.d/ holds (each a script NN-name.sh).
 #   tools/test.sh --quick   only the normal build and the tests that need
 #                           neither a display nor the long soak
 #   tools/test.sh -j N      N jobs for every build and test run (default:
 #                           $CMAKE_BUILD_PARALLEL_LEVEL, else every processor)
 #
 # Compiling is most of the time and the tests mostly wait for X, so the
-# builds the later steps need (the sanitizer build, then each suite's, which
+# builds the later steps need (the sanitizer build and each suite's, which
 # a suite makes when given --build-only) run in the background at the lowest
 # priority while the tests in front run: the tests keep the processors they
 # ask for, and their timing stays what it would be on an idle machine.
-# Each background build writes its log to build/test-logs/.
+# Suites numbered below 30 have small builds and suites that mostly wait
+# (Wine), so they are built first; the others after the sanitizer build.
+# Each suite runs beside the rest as soon as it is built, at the normal
+# priority, and its output is shown at the end, in name order. Each
+# background build and suite writes its log to build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: tools/test.sh [--quick] [-j N]" >&2; exit 2; }
@@ -66,9 +70,16 @@ if $quick; then
 fi
 
 suites=(tools/test.d/*.sh)
+early_suites=() late_suites=()
+for suite in "${suites[@]}"; do
+  number="$(basename "$suite")"
+  number="${number%%-*}"
+  if [ "$((10#$number))" -lt 30 ]; then early_suites+=("$suite"); else late_suites+=("$suite"); fi
+done
 logs=build/test-logs
 mkdir -p "$logs"
-rm -f "$logs"/*.done "$logs"/*.failed
+rm -f "$logs"/*.done "$logs"/*.failed "$logs"/*.status
+suite_name() { basename "$1" .sh; }
 
 # The background builds, one after another at the lowest priority; each
 # leaves <name>.done or <name>.failed beside its log.
@@ -79,11 +90,10 @@ background_builds() {
     local name="$1"; shift
     if "$@" >"$logs/$name.log" 2>&1; then touch "$logs/$name.done"; else touch "$logs/$name.failed"; fi
   }
-  build_step build-asan configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON
   local suite
-  for suite in "${suites[@]}"; do
-    build_step "$(basename "$suite" .sh)-build" "$suite" --build-only
-  done
+  for suite in "${early_suites[@]}"; do build_step "$(suite_name "$suite")-build" "$suite" --build-only; done
+  build_step build-asan configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON
+  for suite in "${late_suites[@]}"; do build_step "$(suite_name "$suite")-build" "$suite" --build-only; done
 }
 
 # Waits for one background build; shows the end of its log when it failed.
@@ -101,12 +111,50 @@ wait_for_build() {
   echo "-- waited $(( SECONDS - started )) s for $name"
 }
 
+# Each suite, once built, at the normal priority; it leaves its output in
+# <name>.log and its exit status and time in <name>.status.
+run_suites_when_built() {
+  set +e
+  local suite name started
+  for suite in "${suites[@]}"; do
+    name="$(suite_name "$suite")"
+    while [ ! -e "$logs/$name-build.done" ] && [ ! -e "$logs/$name-build.failed" ]; do
+      kill -0 "$builder" 2>/dev/null || break
+      sleep 1
+    done
+    [ -e "$logs/$name-build.done" ] || { echo "1 0" >"$logs/$name.status"; continue; }
+    (
+      started=$SECONDS
+      "$suite" >"$logs/$name.log" 2>&1
+      echo "$? $(( SECONDS - started ))" >"$logs/$name.status"
+    ) &
+  done
+  wait
+}
+
+# Shows each suite's output in name order; fails when one failed.
+report_suites() {
+  local suite name status seconds
+  for suite in "${suites[@]}"; do
+    name="$(suite_name "$suite")"
+    wait_for_build "$name-build"
+    while [ ! -e "$logs/$name.status" ]; do sleep 1; done
+    read -r status seconds <"$logs/$name.status"
+    echo "== $suite"
+    cat "$logs/$name.log"
+    [ "$status" -eq 0 ] || { echo "$suite failed." >&2; exit 1; }
+    echo "-- $suite: $seconds s"
+  done
+}
+
 # In a process group of its own, so that a failure in front ends it whole.
 set -m
 background_builds </dev/null &
 builder=$!
+run_suites_when_built </dev/null &
+suite_runner=$!
 set +m
-trap 'say_failure $?; kill -- -"$builder" 2>/dev/null || true' EXIT
+trap 'say_failure $?; kill -- -"$builder" -"$suite_runner" 2>/dev/null || true' EXIT
 
 timed "build build" configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 timed "tests in build" run_tests build
@@ -115,11 +163,7 @@ wait_for_build build-asan
 # Optimised, so the long soak test stays quick under the sanitizers.
 timed "tests in build-asan" run_tests build-asan
 
-for suite in "${suites[@]}"; do
-  wait_for_build "$(basename "$suite" .sh)-build"
-  echo "== $suite"
-  timed "$suite" "$suite"
-done
-wait "$builder"
+report_suites
+wait "$builder" "$suite_runner"
 trap - EXIT
 echo "All tests passed in $(( SECONDS - started_at )) s."
