@@ -28,6 +28,9 @@
 #                      ends, and so does a Wayland window taking the focus
 #                      for good; --root there says why in one line, exit
 #                      code 2
+#   gnome              GNOME's compositor (mutter, headless): the saver runs
+#                      on its XWayland as the focused full-screen window,
+#                      over black, saying so in one line; a key ends it
 #   forced-x11         --x11 /s on sway's own XWayland: the focused
 #                      full-screen window over black, saying so in one
 #                      line; a key ends it
@@ -364,6 +367,64 @@ forced_x11_case() {
   ends_within_a_second "a key with --x11 on sway's XWayland" 0
 }
 
+# GNOME's compositor, headless, in a D-Bus session of its own: no layer
+# shell, so the saver runs on its XWayland as the focused full-screen window,
+# over black, saying so; a key ends it.
+gnome_case() {
+  local needed
+  for needed in mutter dbus-run-session Xwayland xdotool; do
+    command -v "$needed" >/dev/null || { echo "$needed is not installed"; exit 77; }
+  done
+  local folder="$wl_work/gnome"
+  mkdir -p "$folder/run" /tmp/.X11-unix
+  chmod 1777 /tmp/.X11-unix
+  chown "$wl_user:$wl_group" "$folder/run"
+  chmod 700 "$folder/run"
+  new_store
+  chown -R "$wl_user:$wl_group" "$XDG_CONFIG_HOME"
+  local session=("${wl_as_user[@]}" XDG_RUNTIME_DIR="$folder/run" XDG_CONFIG_HOME="$XDG_CONFIG_HOME")
+  "${session[@]}" dbus-run-session -- mutter --headless --wayland --virtual-monitor "${width}x${height}" \
+    --wayland-display=wayland-gnome >"$folder/mutter.log" 2>&1 &
+  wl_track $!
+  wait_until 30 "mutter did not start" test -S "$folder/run/wayland-gnome"
+  # Its XWayland starts with the first X client, on the display it names.
+  wait_until 30 "mutter named no X display" grep -q 'Using public X11 display' "$folder/mutter.log"
+  local x_display x_authority
+  x_display="$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$folder/mutter.log" | head -n 1)"
+  x_authority="$(find "$folder/run" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)"
+  local as_user=("${session[@]}" WAYLAND_DISPLAY=wayland-gnome DISPLAY="$x_display" XAUTHORITY="$x_authority")
+  "${as_user[@]}" "$program" /s >"$wl_work/saver.out" 2>&1 &
+  saver_pid=$!
+  wl_track "$saver_pid"
+  local window=""
+  focused_full_screen() {
+    window="$("${as_user[@]}" xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*$')" || return 1
+    [ "$((window))" -ne 0 ] && "${as_user[@]}" xprop -id "$window" _NET_WM_STATE 2>/dev/null |
+      grep -q _NET_WM_STATE_FULLSCREEN
+  }
+  if ! within 10 focused_full_screen; then
+    running "$saver_pid" || fail "on GNOME, the saver ended at once: $(saver_output)"
+    fail "on GNOME, the saver is not the focused full-screen window: $(saver_output)"
+  fi
+  # XWayland's root window shows nothing; the saver's own window does.
+  window_moving() {
+    local before="$folder/run/before.png" after="$folder/run/after.png" moved
+    "${as_user[@]}" import -window "$window" "$before" && "${as_user[@]}" import -window "$window" "$after" ||
+      return 1
+    moved="$(compare -metric AE "$before" "$after" null: 2>&1 || true)"
+    [ "$moved" -gt 200 ] && [ "$moved" -lt $((total * 45 / 100)) ]
+  }
+  wait_until 20 "on GNOME, the characters do not move" window_moving
+  running "$saver_pid" || fail "on GNOME, the saver ended: $(saver_output)"
+  if [ "$(saver_output | grep -c .)" -ne 1 ] || ! saver_output | grep -qi "xwayland (no layer shell)"; then
+    fail "on GNOME, not one line on standard error that says so: $(saver_output)"
+  fi
+  echo "on GNOME: $(saver_output)"
+  acted_at=$(now_ns)
+  "${as_user[@]}" xdotool key a
+  ends_within_a_second "a key on GNOME" 0
+}
+
 no_compositor_case() {
   export XDG_RUNTIME_DIR="$wl_work" WAYLAND_DISPLAY=wayland-none
   local run
@@ -395,5 +456,6 @@ case "$case_name" in
   outputs) outputs_case ;;
   no-layer-shell) no_layer_shell_case ;;
   forced-x11) forced_x11_case ;;
+  gnome) gnome_case ;;
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac

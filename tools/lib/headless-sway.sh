@@ -72,7 +72,7 @@ sway_session_begin() {
 fail() {
   echo "FAIL: $*" >&2
   local log
-  for log in "$wl_work"/*/sway.log; do
+  for log in "$wl_work"/*/sway.log "$wl_work"/*/mutter.log; do
     [ ! -s "$log" ] || { echo "--- ${log#"$wl_work"/}" >&2; tail -n 20 "$log" >&2; }
   done
   exit 1
