@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# xscreensaver_daemon_test.sh PROGRAM SOURCE-FOLDER: Debian's xscreensaver,
+# xscreensaver_daemon_test.sh PROGRAM SOURCE-FOLDER [SCREENS]: Debian's xscreensaver,
 # run as an unprivileged user (it runs no hacks as root) on a private Xvfb
 # with a ~/.xscreensaver of its own, to which `lumo-saver
 # --add-to-xscreensaver` adds Lumo and which selects it, activated and
@@ -11,12 +11,17 @@
 #   over it that move; with grabDesktopImages off the picture is not there;
 # - after -deactivate the hack is gone within a second; ended by the
 #   daemon's cycle, it is logged as a normal end (by the SIGTERM it got).
+# With SCREENS 2 the server has two X screens, on which the daemon runs a
+# hack each: both show the picture with characters that move, and
+# -deactivate ends both within a second (that two hacks started together
+# show animations of their own, the hack-mode tests show).
 # Every step waits for what it needs (the desktop on the screen, the daemon
 # answering and idle, the hack's launch, the picture), so that a loaded
 # machine only makes it slower. Whatever ends it, it leaves no process.
 set -euo pipefail
 program="$1"
 source_folder="$2"
+screens="${3:-1}"
 # shellcheck source=tools/lib/processes.sh
 . "$source_folder/tools/lib/processes.sh"
 # shellcheck source=tools/lib/private-xvfb.sh
@@ -54,6 +59,7 @@ cleanup() {
   trap - EXIT HUP INT TERM
   # shellcheck disable=SC2046
   stop_processes $(session_processes)
+  # shellcheck disable=SC2086 # one process id per screen
   stop_processes $desktop_pid $xvfb_pid
   wait 2>/dev/null || true
   if [ -n "${LUMO_KEEP_WORK:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
@@ -69,21 +75,28 @@ height=600
 total=$((width * height))
 # Should this script be killed outright, its X server and desktop end with
 # it, and every client of the server (the daemon's too) with the server.
-start_private_xvfb "$width" "$height" "$work" || fail "Xvfb did not start"
+start_private_xvfb "$width" "$height" "$work" "$screens" || fail "Xvfb did not start"
 
-screenshot() { import -window root "$1"; }
+screenshot() { import -display "$DISPLAY.${2:-0}" -window root "$1"; }  # file [screen]
 # Pixels of a screenshot that differ from the painted desktop.
 differing() { compare -metric AE -fuzz 3% "$1" "$work/desktop.png" null: 2>&1 || true; }
 desktop_shown() {
-  screenshot "$work/now.png"
-  [ "$(differing "$work/now.png")" = 0 ]
+  local screen
+  for ((screen = 0; screen < screens; ++screen)); do
+    screenshot "$work/now.png" "$screen"
+    [ "$(differing "$work/now.png")" = 0 ] || return 1
+  done
 }
 
 "$source_folder/tools/paint-desktop.sh" "$width" "$height" "$work/desktop.png"
 # The root's picture alone may not outlive the program that set it once
 # the screen is exposed again; a window showing it stays, as a desktop does.
-setpriv --pdeathsig TERM display -geometry +0+0 -borderwidth 0 -immutable "$work/desktop.png" &
-desktop_pid=$!
+desktop_pid=""
+for ((screen = 0; screen < screens; ++screen)); do
+  setpriv --pdeathsig TERM display -display "$DISPLAY.$screen" -geometry +0+0 -borderwidth 0 -immutable \
+    "$work/desktop.png" &
+  desktop_pid+=" $!"
+done
 wait_until 60 "the desktop picture did not reach the screen" desktop_shown
 
 mkdir -p "$home/bin" "$home/.config/lumo-saver"
@@ -191,6 +204,48 @@ moved_since_one() {
   screenshot "$work/two.png"
   characters_moved "$work/one.png" "$work/two.png"
 }
+
+# Two screens: one hack on each, each showing the picture with characters
+# that move, both ended by one deactivation.
+two_screens_case() {
+  activate
+  wait_until 60 "the daemon did not start a hack on each screen" launched 2
+  local hacks=() screen
+  mapfile -t hacks <"$home/launches"
+  for ((screen = 0; screen < 2; ++screen)); do
+    earlier=0
+    on_screen() {
+      screenshot "$work/one.png" "$screen"
+      one="$(differing "$work/one.png")"
+      in_picture_bounds "$earlier" && in_picture_bounds "$one" && return 0
+      earlier="$one"
+      return 1
+    }
+    within 20 on_screen || fail "screen $screen does not show the picture with characters ($one pixels differ)"
+    moved_on_screen() {
+      screenshot "$work/two.png" "$screen"
+      characters_moved "$work/one.png" "$work/two.png"
+    }
+    within 30 moved_on_screen || fail "the characters on screen $screen stand still ($moved pixels changed)"
+    echo "screen $screen: $one of $total pixels differ from the desktop"
+  done
+  [ "$(launches)" -eq 2 ] || fail "the hack was started $(launches) times for two screens"
+  "${as_user[@]}" xscreensaver-command -deactivate >/dev/null
+  all_gone() {
+    local hack
+    for hack in "${hacks[@]}"; do ! running "$hack" || return 1; done
+  }
+  for _ in $(seq 20); do all_gone && break; sleep 0.05; done
+  all_gone || fail "a hack still runs a second after -deactivate"
+  if grep -E "child pid [0-9]+ \([^)]*lumo\) exited abnormally" "$work/daemon.log"; then
+    fail "the daemon logged an abnormal end of the hack"
+  fi
+  echo "xscreensaver ran Lumo on both screens"
+}
+if [ "$screens" -eq 2 ]; then
+  two_screens_case
+  exit 0
+fi
 
 # Now and then the daemon itself saves a black screenshot of the desktop
 # (a race of its own at blanking), and the picture is then rightly black:

@@ -15,16 +15,18 @@ remove_scratch_folder() {
   rm -rf "$workdir"
 }
 
-# start_private_xvfb WIDTH HEIGHT WORKDIR: starts Xvfb at 24 bits on a
-# display number it picks itself (written to WORKDIR/display, its log to
-# WORKDIR/xvfb.log), exports DISPLAY and sets xvfb_pid; the caller kills
-# xvfb_pid when done, and should the caller be killed outright the server
-# ends with it. Waits up to 30 s, for a loaded machine; fails with the
-# server's log when it does not come up.
+# start_private_xvfb WIDTH HEIGHT WORKDIR [SCREENS]: starts Xvfb at 24 bits
+# with SCREENS X screens of that size (one by default) on a display number
+# it picks itself (written to WORKDIR/display, its log to WORKDIR/xvfb.log),
+# exports DISPLAY and sets xvfb_pid; the caller kills xvfb_pid when done,
+# and should the caller be killed outright the server ends with it. Waits
+# up to 30 s, for a loaded machine; fails with the server's log when it
+# does not come up.
 start_private_xvfb() {
-  local width="$1" height="$2" workdir="$3"
+  local width="$1" height="$2" workdir="$3" screens="${4:-1}" screen_options=() screen
+  for ((screen = 0; screen < screens; ++screen)); do screen_options+=(-screen "$screen" "${width}x${height}x24"); done
   # The server picks a free display number and writes it to fd 3.
-  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp \
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 "${screen_options[@]}" -nolisten tcp \
     3>"$workdir/display" 2>"$workdir/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 600); do
