@@ -13,8 +13,8 @@
 #   daemon's cycle, it is logged as a normal end (by the SIGTERM it got).
 # With SCREENS 2 the server has two X screens, on which the daemon runs a
 # hack each: both show the picture with characters that move, and
-# -deactivate ends both within a second (that two hacks started together
-# show animations of their own, the hack-mode tests show).
+# -deactivate ends both (that two hacks started together show animations
+# of their own, the hack-mode tests show).
 # Every step waits for what it needs (the desktop on the screen, the daemon
 # answering and idle, the hack's launch, the picture), so that a loaded
 # machine only makes it slower. Whatever ends it, it leaves no process.
@@ -235,8 +235,10 @@ two_screens_case() {
     local hack
     for hack in "${hacks[@]}"; do ! running "$hack" || return 1; done
   }
-  for _ in $(seq 20); do all_gone && break; sleep 0.05; done
-  all_gone || fail "a hack still runs a second after -deactivate"
+  # The two store the seed one after the other, each waiting for the disk
+  # to have it, which on a busy disk takes a while.
+  for _ in $(seq 100); do all_gone && break; sleep 0.05; done
+  all_gone || fail "a hack still runs five seconds after -deactivate"
   if grep -E "child pid [0-9]+ \([^)]*lumo\) exited abnormally" "$work/daemon.log"; then
     fail "the daemon logged an abnormal end of the hack"
   fi
