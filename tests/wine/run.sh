@@ -10,7 +10,9 @@
 # from the release folder, an unpacked release archive, or else from the
 # build folder. It makes its own Wine prefix and X server in a temporary
 # folder, removes them when it ends (also on failure) and prints
-# "N passed, N failed".
+# "N passed, N failed". LUMO_WINE_SCREEN (WxH, 1024x768 unless set) sizes
+# the X screen; LUMO_WINE_CASES (names, space-separated) runs only those
+# cases, among them the ones that need a screen of their own (wine_cases.sh).
 set -uo pipefail
 build="$(cd "${1:?usage: run.sh <windows build folder> [<release folder>]}" && pwd)"
 release="$(cd "${2:-$build}" && pwd)"
@@ -38,7 +40,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_private_xvfb 1024 768 "$scratch" || exit 1
+screen_size="${LUMO_WINE_SCREEN:-1024x768}"
+start_private_xvfb "${screen_size%x*}" "${screen_size#*x}" "$scratch" || exit 1
 
 echo "-- creating the Wine prefix"
 if ! timeout 300 wineboot -i >"$scratch/wineboot.log" 2>&1; then
@@ -64,6 +67,8 @@ source "$here/wine_cases.sh"
 
 passed=0
 failed=0
+# shellcheck disable=SC2206 # the names, split at blanks
+[ -z "${LUMO_WINE_CASES:-}" ] || wine_cases=($LUMO_WINE_CASES)
 for case in "${wine_cases[@]}"; do
   echo "-- $case"
   # Not inside a condition, where -e would be ignored.

@@ -155,6 +155,51 @@ case_configuration_dialog() {
   fi
 }
 
+# Run on a 4K screen (not in the default list): at the display settings'
+# 100 % one character is drawn at her pictures' size, at 200 % twice as
+# tall. The tallest of some looks; they may miss her tallest picture by
+# some rows.
+case_scale_on_4k() {
+  local size normal double
+  size="$(screen_geometry)"
+  if [ "$size" != 3840x2160 ]; then
+    echo "needs a 3840x2160 screen, not $size"
+    return 1
+  fi
+  delete_settings
+  store_character_count 1
+  normal="$(tallest_character)" || return 1
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+  double="$(tallest_character)" || { wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f; return 1; }
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  echo "drawn $normal rows tall at 100 %, $double at 200 %"
+  if [ "$normal" -le 150 ] || [ "$normal" -gt 219 ]; then
+    echo "at 100 % the character is not her pictures' height (150 to 219 rows)"
+    return 1
+  fi
+  if [ "$double" -lt $((2 * normal - 25)) ] || [ "$double" -gt $((2 * normal + 25)) ]; then
+    echo "at 200 % the character is not twice as tall"
+    return 1
+  fi
+}
+
+# Runs the full-screen saver for a few seconds and prints the tallest the
+# character was drawn, in rows.
+tallest_character() {
+  local tallest=0 height
+  start_saver /s
+  find_screen_window 30 >/dev/null || return 1
+  sleep 2
+  for _ in $(seq 10); do
+    height="$(drawn_height)"
+    [ "$height" -le "$tallest" ] || tallest="$height"
+    sleep 0.3
+  done
+  xdotool key space >/dev/null
+  expect_exit_code "$saver_pid" 10 0 >&2 || return 1
+  echo "$tallest"
+}
+
 case_preview() {
   local report children
   store_character_count 9

@@ -116,6 +116,16 @@ screenshot() {
   fi
 }
 
+# Rows from the first to the last with any pixel that is not black (the
+# captured desktop of this screen, and the marks), or 0.
+drawn_height() {
+  import -window root -depth 8 rgb:- |
+    convert -size "$(screen_geometry)" -depth 8 rgb:- -colorspace gray -threshold 0 \
+      -scale "1x$(screen_geometry | cut -dx -f2)!" -threshold 0 -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | awk '
+      NF { if ($1 > 0) { if (!first) first = NR; last = NR } }
+      END { print first ? last - first + 1 : 0 }'
+}
+
 expect_images_differ() {
   if cmp -s "$1" "$2"; then
     echo "$3"

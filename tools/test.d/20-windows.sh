@@ -28,16 +28,21 @@ trap 'rm -rf "$releases"' EXIT
 for bits in 64 32; do
   tests/windows/check_release.sh "build-mingw$bits" "$releases/$bits"
 done
-# The two Wine suites side by side: each has its own prefix and X server.
-declare -A suite_pid=()
+# The Wine suites side by side, each with its own prefix and X server: the
+# whole suite for each file, and the 32-bit file, the one we hand out, on a
+# 4K screen.
+declare -A suite_pid=() suite_title=([64]="64-bit" [32]="32-bit" [32-4k]="32-bit, 4K screen")
 for bits in 64 32; do
   tests/wine/run.sh "build-mingw$bits" "$releases/$bits"/Lumo-*-win$bits >"$releases/wine$bits.log" 2>&1 &
   suite_pid[$bits]=$!
 done
+LUMO_WINE_SCREEN=3840x2160 LUMO_WINE_CASES=scale_on_4k tests/wine/run.sh build-mingw32 "$releases/32"/Lumo-*-win32 \
+  >"$releases/wine32-4k.log" 2>&1 &
+suite_pid[32-4k]=$!
 status=0
-for bits in 64 32; do
-  wait "${suite_pid[$bits]}" || status=1
-  echo "-- Wine suite, ${bits}-bit"
-  cat "$releases/wine$bits.log"
+for suite in 64 32 32-4k; do
+  wait "${suite_pid[$suite]}" || status=1
+  echo "-- Wine suite, ${suite_title[$suite]}"
+  cat "$releases/wine$suite.log"
 done
 exit $status
