@@ -93,6 +93,11 @@ wl_cleanup() {
   pids=()
   for name in "${wl_compositors[@]}"; do pids+=("${sway_pid_of[$name]}"); done
   stop_processes "${pids[@]}"
+  # What the sessions started beside the tracked processes (a D-Bus daemon,
+  # an XWayland started on demand) runs in one of this test's runtime
+  # folders.
+  # shellcheck disable=SC2046 # one process id a word
+  stop_processes $(grep -lszF "XDG_RUNTIME_DIR=$wl_work/" /proc/[0-9]*/environ | sed 's#^/proc/\([0-9]*\)/environ$#\1#')
   wait 2>/dev/null || true
   if [ -n "${LUMO_KEEP_WORK:-}" ]; then echo "kept $wl_work"; else rm -rf "$wl_work"; fi
   exit "$status"
