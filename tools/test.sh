@@ -12,11 +12,12 @@
 # a suite makes when given --build-only) run in the background at the lowest
 # priority while the tests in front run: the tests keep the processors they
 # ask for, and their timing stays what it would be on an idle machine.
-# Suites numbered below 30 have small builds and suites that mostly wait
-# (Wine), so they are built first; the others after the sanitizer build.
-# Each suite runs beside the rest as soon as it is built, at the normal
-# priority, and its output is shown at the end, in name order. Each
-# background build and suite writes its log to build/test-logs/.
+# Suites numbered below 30 have small builds and mostly wait (Wine), so they
+# are built first and each runs beside the tests as soon as it is built, at
+# the normal priority, its output shown at the end. The others keep every
+# processor busy (the fuzz targets), so they are built after the sanitizer
+# build and run after its tests, one after another. Each background build
+# and suite writes its log to build/test-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: tools/test.sh [--quick] [-j N]" >&2; exit 2; }
@@ -111,12 +112,12 @@ wait_for_build() {
   echo "-- waited $(( SECONDS - started )) s for $name"
 }
 
-# Each suite, once built, at the normal priority; it leaves its output in
-# <name>.log and its exit status and time in <name>.status.
-run_suites_when_built() {
+# Each early suite, once built, at the normal priority; it leaves its output
+# in <name>.log and its exit status and time in <name>.status.
+run_early_suites_when_built() {
   set +e
   local suite name started
-  for suite in "${suites[@]}"; do
+  for suite in "${early_suites[@]}"; do
     name="$(suite_name "$suite")"
     while [ ! -e "$logs/$name-build.done" ] && [ ! -e "$logs/$name-build.failed" ]; do
       kill -0 "$builder" 2>/dev/null || break
@@ -132,10 +133,10 @@ run_suites_when_built() {
   wait
 }
 
-# Shows each suite's output in name order; fails when one failed.
-report_suites() {
+# Shows each early suite's output in name order; fails when one failed.
+report_early_suites() {
   local suite name status seconds
-  for suite in "${suites[@]}"; do
+  for suite in "${early_suites[@]}"; do
     name="$(suite_name "$suite")"
     wait_for_build "$name-build"
     while [ ! -e "$logs/$name.status" ]; do sleep 1; done
@@ -151,7 +152,7 @@ report_suites() {
 set -m
 background_builds </dev/null &
 builder=$!
-run_suites_when_built </dev/null &
+run_early_suites_when_built </dev/null &
 suite_runner=$!
 set +m
 trap 'say_failure $?; kill -- -"$builder" -"$suite_runner" 2>/dev/null || true' EXIT
@@ -163,7 +164,12 @@ wait_for_build build-asan
 # Optimised, so the long soak test stays quick under the sanitizers.
 timed "tests in build-asan" run_tests build-asan
 
-report_suites
+report_early_suites
+for suite in "${late_suites[@]}"; do
+  wait_for_build "$(suite_name "$suite")-build"
+  echo "== $suite"
+  timed "$suite" "$suite"
+done
 wait "$builder" "$suite_runner"
 trap - EXIT
 echo "All tests passed in $(( SECONDS - started_at )) s."
