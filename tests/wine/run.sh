@@ -30,7 +30,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 # UTF-8 for the Japanese window names and registry values on command lines.
 export LC_ALL=C.UTF-8
-scratch="$(mktemp -d)"
+# The prefix in memory where it can be: making three at once on the disk
+# would hold up every other program's writes to it.
+scratch_parent=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_parent=/dev/shm
+scratch="$(mktemp -d -p "$scratch_parent")"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 xvfb_pid=""
 cleanup() {
