@@ -59,7 +59,11 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The build's files reach the disk first: written back while the tests run,
+# they would hold up the tests' own small writes (the settings store syncs
+# each one), which several cases time.
 run_tests() {
+  sync
   ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
 }
 
