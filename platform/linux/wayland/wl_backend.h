@@ -36,10 +36,8 @@ WaylandProbe ConnectWayland();
 void ReleaseWayland();
 
 // The outputs, side by side from the left in the order the compositor
-// announced them, each its own size in its own pixels. The first is the
-// primary screen.
-std::vector<RECT> WaylandOutputRects();
-// The same with each output's physical size (0 when it is not known).
+// announced them, each its own size in its own pixels, with its physical
+// size (0 when it is not known). The first is the primary screen.
 struct WaylandMonitor {
     RECT rect;
     int widthMm;

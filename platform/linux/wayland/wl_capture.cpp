@@ -116,11 +116,11 @@ void StorePicture(const OutputCopy& copy, const RECT& output, const RECT& source
 bool WaylandScreenFormat(ScreenFormat* format) {
     WaylandState* state = Wayland();
     if (!state || state->outputs.empty()) return false;
-    std::vector<RECT> outputs = WaylandOutputRects();
+    std::vector<WaylandMonitor> outputs = WaylandMonitors();
     format->present = true;
-    format->width = outputs.back().right;
+    format->width = outputs.back().rect.right;
     format->height = 0;
-    for (const RECT& rect : outputs) format->height = std::max(format->height, rect.bottom);
+    for (const WaylandMonitor& output : outputs) format->height = std::max(format->height, output.rect.bottom);
     format->bitsPerPixel = 32;
     return true;
 }

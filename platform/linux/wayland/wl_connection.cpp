@@ -166,14 +166,6 @@ RECT OutputRect(size_t index) {
     return RECT{left, 0, left + outputs[index].Width(), outputs[index].Height()};
 }
 
-std::vector<RECT> WaylandOutputRects() {
-    std::vector<RECT> rects;
-    WaylandState* state = Wayland();
-    if (!state) return rects;
-    for (size_t i = 0; i < state->outputs.size(); ++i) rects.push_back(OutputRect(i));
-    return rects;
-}
-
 std::vector<WaylandMonitor> WaylandMonitors() {
     std::vector<WaylandMonitor> monitors;
     WaylandState* state = Wayland();

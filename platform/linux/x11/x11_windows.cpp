@@ -573,12 +573,12 @@ int GetSystemMetrics(int index) {
     if (OnWayland()) {
         // The primary screen is the first output; the virtual screen holds
         // them all, side by side.
-        std::vector<RECT> outputs = WaylandOutputRects();
-        width = outputs.empty() ? 0 : outputs.front().right;
-        height = outputs.empty() ? 0 : outputs.front().bottom;
-        allWidth = outputs.empty() ? 0 : outputs.back().right;
+        std::vector<WaylandMonitor> outputs = WaylandMonitors();
+        width = outputs.empty() ? 0 : outputs.front().rect.right;
+        height = outputs.empty() ? 0 : outputs.front().rect.bottom;
+        allWidth = outputs.empty() ? 0 : outputs.back().rect.right;
         allHeight = 0;
-        for (const RECT& output : outputs) allHeight = std::max(allHeight, int(output.bottom));
+        for (const WaylandMonitor& output : outputs) allHeight = std::max(allHeight, int(output.rect.bottom));
     }
     switch (index) {
         case SM_CXSCREEN: return width;

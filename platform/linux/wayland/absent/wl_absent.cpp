@@ -7,7 +7,6 @@ namespace lumo {
 bool WaylandBuilt() { return false; }
 WaylandProbe ConnectWayland() { return WaylandProbe::NoCompositor; }
 void ReleaseWayland() {}
-std::vector<RECT> WaylandOutputRects() { return {}; }
 std::vector<WaylandMonitor> WaylandMonitors() { return {}; }
 bool CreateWaylandSurface(WindowRecord&) { return false; }
 void ShowWaylandSurface(WindowRecord&) {}
