@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-constexpr int kMaxCharacterScale = 4;
+#include "dib/dib.h"
+
+// As far as the image library enlarges a picture.
+constexpr int kMaxCharacterScale = kMaxScaleFactor;
 
 // 1 up to 144 pixels per inch or up to 2560 pixels on the longer side, 3
 // from 5760 pixels (a third of it still as wide as full HD), 2 between. A
