@@ -205,6 +205,12 @@ moved_since_one() {
   characters_moved "$work/one.png" "$work/two.png"
 }
 
+no_abnormal_end() {
+  if grep -E "child pid [0-9]+ \([^)]*lumo\) exited abnormally" "$work/daemon.log"; then
+    fail "the daemon logged an abnormal end of the hack"
+  fi
+}
+
 # Two screens: one hack on each, each showing the picture with characters
 # that move, both ended by one deactivation.
 two_screens_case() {
@@ -237,11 +243,8 @@ two_screens_case() {
   }
   # The two store the seed one after the other, each waiting for the disk
   # to have it, which on a busy disk takes a while.
-  for _ in $(seq 100); do all_gone && break; sleep 0.05; done
-  all_gone || fail "a hack still runs five seconds after -deactivate"
-  if grep -E "child pid [0-9]+ \([^)]*lumo\) exited abnormally" "$work/daemon.log"; then
-    fail "the daemon logged an abnormal end of the hack"
-  fi
+  wait_until 5 "a hack still runs five seconds after -deactivate" all_gone
+  no_abnormal_end
   echo "xscreensaver ran Lumo on both screens"
 }
 if [ "$screens" -eq 2 ]; then
@@ -301,7 +304,5 @@ three="$(differing "$work/three.png")"
 echo "without desktop grabs: $three of $total pixels differ from the desktop"
 [ "$three" -gt $((total * 70 / 100)) ] || fail "the desktop shows although grabDesktopImages is off ($three pixels differ)"
 deactivate "$hack"
-if grep -E "child pid [0-9]+ \([^)]*lumo\) exited abnormally" "$work/daemon.log"; then
-  fail "the daemon logged an abnormal end of the hack"
-fi
+no_abnormal_end
 echo "xscreensaver ran Lumo as a hack"

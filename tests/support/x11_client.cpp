@@ -15,16 +15,14 @@ namespace lumo_test {
 
 namespace {
 
-constexpr uint32_t kOne = 1;
-
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 // The usual screen of 24 bits in 32-bit pixels of this machine's byte
 // order: the pixels are read as they are, without a call per pixel, which
 // on a 4K screen is most of a look's time.
 bool IsPlain32BitRgb(const XImage* image, const Visual* visual, bool indexed) {
-    const int hostOrder = *reinterpret_cast<const unsigned char*>(&kOne) == 1 ? LSBFirst : MSBFirst;
-    return !indexed && image->bits_per_pixel == 32 && image->byte_order == hostOrder &&
+    constexpr int kHostOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+    return !indexed && image->bits_per_pixel == 32 && image->byte_order == kHostOrder &&
            visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
 }
 
